@@ -1,0 +1,155 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace mv {
+
+namespace {
+bool validKey(int code) { return code >= 0 && code < key::Count; }
+}  // namespace
+
+void Input::keyDown(int code) {
+  if (!validKey(code) || kbDown_[size_t(code)]) return;  // ignore key repeat
+  kbDown_[size_t(code)] = true;
+  kbWentDown_[size_t(code)] = true;
+}
+
+void Input::keyUp(int code) {
+  if (!validKey(code) || !kbDown_[size_t(code)]) return;
+  kbDown_[size_t(code)] = false;
+  kbWentUp_[size_t(code)] = true;
+}
+
+void Input::fingerDown(int64_t id, double x, double y) {
+  for (auto& f : fingers_)
+    if (f.id == id) {
+      f.x = x;
+      f.y = y;
+      return;
+    }
+  fingers_.push_back({id, x, y, true});
+  if (pointerFinger_ < 0 && !mouseDown_) {
+    pointerFinger_ = id;
+    fingerPointer_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    pointerWentDown_ = true;
+  }
+}
+
+void Input::fingerMove(int64_t id, double x, double y) {
+  for (auto& f : fingers_)
+    if (f.id == id) {
+      f.x = x;
+      f.y = y;
+    }
+  if (id == pointerFinger_) {
+    pointerX_ = x;
+    pointerY_ = y;
+  }
+}
+
+void Input::fingerUp(int64_t id, double x, double y) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i].id == id) {
+      fingers_[i].x = x;
+      fingers_[i].y = y;
+      if (fingers_[i].landed) liftedThisFrame_.push_back(fingers_[i]);
+      fingers_.erase(fingers_.begin() + long(i));
+      break;
+    }
+  if (id == pointerFinger_) {
+    pointerX_ = x;
+    pointerY_ = y;
+    pointerFinger_ = -1;
+    pointerWentUp_ = true;
+  }
+}
+
+void Input::mouseMove(double x, double y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  if (pointerFinger_ < 0) {
+    fingerPointer_ = false;
+    pointerX_ = x;
+    pointerY_ = y;
+  }
+}
+
+void Input::mouseDown(double x, double y) {
+  mouseMove(x, y);
+  if (mouseDown_ || pointerFinger_ >= 0) return;
+  mouseDown_ = true;
+  pointerWentDown_ = true;
+}
+
+void Input::mouseUp(double x, double y) {
+  mouseMove(x, y);
+  if (!mouseDown_) return;
+  mouseDown_ = false;
+  pointerWentUp_ = true;
+}
+
+void Input::releaseAll() {
+  for (int c = 0; c < key::Count; ++c) keyUp(c);
+  auto copy = fingers_;
+  for (auto& f : copy) fingerUp(f.id, f.x, f.y);
+  if (mouseDown_) mouseUp(mouseX_, mouseY_);
+}
+
+void Input::beginFrame() {
+  std::array<bool, key::Count> regionHeld{}, regionPressed{};
+  for (const auto& r : regions_) {
+    for (const auto& f : fingers_) {
+      if (!r.box.contains(f.x, f.y)) continue;
+      regionHeld[size_t(r.code)] = true;
+      if (f.landed) regionPressed[size_t(r.code)] = true;
+    }
+    // A tap shorter than a frame still presses the region once.
+    for (const auto& f : liftedThisFrame_)
+      if (r.box.contains(f.x, f.y)) regionPressed[size_t(r.code)] = true;
+  }
+  for (int c = 0; c < key::Count; ++c) {
+    size_t i = size_t(c);
+    bool h = kbDown_[i] || regionHeld[i];
+    pressed_[i] = kbWentDown_[i] || regionPressed[i];
+    released_[i] = (prevHeld_[i] && !h) || kbWentUp_[i];
+    held_[i] = h;
+    prevHeld_[i] = h;
+  }
+  kbWentDown_.fill(false);
+  kbWentUp_.fill(false);
+  for (auto& f : fingers_) f.landed = false;
+  liftedThisFrame_.clear();
+
+  pointerHeld_ = mouseDown_ || pointerFinger_ >= 0;
+  pointerPressed_ = pointerWentDown_;
+  pointerReleased_ = pointerWentUp_;
+  pointerWentDown_ = pointerWentUp_ = false;
+}
+
+bool Input::held(int code) const { return validKey(code) && held_[size_t(code)]; }
+bool Input::pressed(int code) const { return validKey(code) && pressed_[size_t(code)]; }
+bool Input::released(int code) const { return validKey(code) && released_[size_t(code)]; }
+
+int Input::addRegion(double x1, double y1, double x2, double y2, int code) {
+  if (!validKey(code)) return 0;
+  int h = nextHandle_++;
+  regions_.push_back({h, {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, code});
+  return h;
+}
+
+void Input::removeRegion(int handle) {
+  regions_.erase(std::remove_if(regions_.begin(), regions_.end(), [&](const Region& r) { return r.handle == handle; }),
+                 regions_.end());
+}
+
+bool Input::regionExists(int handle) const {
+  return std::any_of(regions_.begin(), regions_.end(), [&](const Region& r) { return r.handle == handle; });
+}
+
+bool Input::onRegion(double x, double y) const {
+  return std::any_of(regions_.begin(), regions_.end(), [&](const Region& r) { return r.box.contains(x, y); });
+}
+
+}  // namespace mv

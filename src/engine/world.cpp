@@ -1,0 +1,528 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/assets.h"
+
+namespace mv {
+
+namespace {
+
+constexpr double kGridCell = 256;  // px, side of a collision-grid cell
+constexpr double kPi = 3.14159265358979323846;
+
+class NullAudio : public Audio {
+ public:
+  void play(int) override {}
+  void playFrom(int, double) override {}
+  void stop(int) override {}
+  void stopAll() override {}
+  bool playing(int) const override { return false; }
+  double length(int) const override { return 0; }
+  int emitterCreate() override { return ++next_; }
+  void emitterMove(int, double, double) override {}
+  void emitterPlay(int, int) override {}
+  void emitterFree(int) override {}
+  void listenerMove(double, double) override {}
+  void tick() override {}
+
+ private:
+  int next_ = 0;
+};
+
+class NullServices : public Services {
+ public:
+  bool available() const override { return false; }
+  bool loggedIn() const override { return false; }
+  void login() override {}
+  void postAchievement(int, double) override {}
+  void postScore(int, int64_t) override {}
+  void showAchievements() override {}
+  void showLeaderboards() override {}
+};
+
+NullRenderer gNullRenderer;
+NullAudio gNullAudio;
+NullServices gNullServices;
+
+int64_t cellKey(int cx, int cy) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cy)); }
+
+}  // namespace
+
+struct World::Grid {
+  std::unordered_map<int64_t, std::vector<Instance*>> cells;
+  template <class Fn>
+  void forCells(const Box& b, Fn&& fn) {
+    int cx1 = int(std::floor(b.x1 / kGridCell)), cx2 = int(std::floor(b.x2 / kGridCell));
+    int cy1 = int(std::floor(b.y1 / kGridCell)), cy2 = int(std::floor(b.y2 / kGridCell));
+    for (int cx = cx1; cx <= cx2; ++cx)
+      for (int cy = cy1; cy <= cy2; ++cy) fn(cellKey(cx, cy));
+  }
+  void insert(Instance* inst, const Box& b) {
+    forCells(b, [&](int64_t k) { cells[k].push_back(inst); });
+  }
+  void remove(Instance* inst) {
+    for (auto& [k, v] : cells) v.erase(std::remove(v.begin(), v.end(), inst), v.end());
+  }
+};
+
+World::World(Platform platform, std::string saveDir, uint64_t seed)
+    : rng(seed), platform_(platform), saveDir_(std::move(saveDir)), grid_(std::make_unique<Grid>()) {
+  if (!platform_.renderer) platform_.renderer = &gNullRenderer;
+  if (!platform_.audio) platform_.audio = &gNullAudio;
+  if (!platform_.services) platform_.services = &gNullServices;
+  save_.setPath(saveDir_.empty() ? std::string("saveData.ini") : saveDir_ + "/saveData.ini");
+  KindRegistry& reg = KindRegistry::global();
+  if (!reg.finalized()) reg.finalize();
+  byKind_.resize(size_t(reg.count()));
+}
+
+World::~World() {
+  // Free without game effects (shutdown() is the clean way out).
+  order_.clear();
+  pending_.clear();
+  owned_.clear();
+}
+
+// ---------------------------------------------------------------- rooms
+
+bool World::startRoom(std::string_view name) {
+  RoomData data;
+  std::string error;
+  if (!loadRoomFile(assets().roomPath(name), &data, &error)) {
+    std::fprintf(stderr, "miravela: %s\n", error.c_str());
+    return false;
+  }
+  if (data.name.empty()) data.name = std::string(name);
+  clearRoom();
+  enterRoom(data);
+  return true;
+}
+
+bool World::startRoom(const RoomData& room) {
+  clearRoom();
+  enterRoom(room);
+  return true;
+}
+
+void World::gotoRoom(std::string_view name) { pendingRoom_ = std::string(name); }
+
+BackgroundLayer* World::layer(std::string_view name) {
+  for (auto& l : layers)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+void World::clearRoom() {
+  std::vector<Instance*> everyone = order_;
+  everyone.insert(everyone.end(), pending_.begin(), pending_.end());
+  for (Instance* i : everyone)
+    if (i->alive_) i->onRoomEnd();
+  order_.clear();
+  pending_.clear();
+  for (auto& v : byKind_) v.clear();
+  byId_.clear();
+  grid_->cells.clear();
+  owned_.clear();
+  layers.clear();
+  view = View{};
+}
+
+void World::enterRoom(const RoomData& room) {
+  room_ = room;
+  room_.instances.clear();
+  backgroundColor = room.background;
+  layers = room.layers;
+  view = View{};
+  view.x = room.viewX;
+  view.y = room.viewY;
+  for (const auto& p : room.instances) {
+    int k = kindId(p.kind);
+    if (k < 0) {
+      std::fprintf(stderr, "miravela: room %s places unknown kind %s\n", room.name.c_str(), p.kind.c_str());
+      continue;
+    }
+    const KindInfo& info = KindRegistry::global().info(k);
+    std::unique_ptr<Instance> inst = info.make ? info.make() : std::make_unique<Instance>();
+    Instance* raw = inst.get();
+    raw->world_ = this;
+    raw->kind_ = k;
+    raw->id_ = nextId_++;
+    raw->x = raw->xstart = raw->xprevious = p.x;
+    raw->y = raw->ystart = raw->yprevious = p.y;
+    raw->sprite = info.sprite;
+    if (const SpriteInfo* s = spriteInfo(info.sprite)) raw->frameSpeed = s->speed;
+    raw->mask = info.mask;
+    raw->depth = p.hasDepth ? p.depth : info.depth;
+    raw->xscale = p.xscale;
+    raw->yscale = p.yscale;
+    owned_.push_back(std::move(inst));
+    byKind_[size_t(k)].push_back(raw);
+    byId_[raw->id_] = raw;
+    pending_.push_back(raw);
+    raw->onCreate();
+    if (info.isStatic && raw->alive_) gridInsert(raw);
+  }
+  if (!room.followKind.empty()) {
+    if (Instance* t = first(room.followKind)) view.follow = t->id();
+  }
+  if (const auto* hook = KindRegistry::global().roomStart(room.name)) (*hook)(*this);
+  joinPending();
+  followView();
+}
+
+// ---------------------------------------------------------------- instances
+
+Instance* World::create(std::string_view kind, double x, double y) {
+  int k = kindId(kind);
+  if (k < 0) {
+    std::fprintf(stderr, "miravela: cannot create unknown kind %.*s\n", int(kind.size()), kind.data());
+    return nullptr;
+  }
+  return create(k, x, y);
+}
+
+Instance* World::create(int k, double x, double y) {
+  const KindRegistry& reg = KindRegistry::global();
+  if (k < 0 || k >= reg.count()) return nullptr;
+  const KindInfo& info = reg.info(k);
+  std::unique_ptr<Instance> inst = info.make ? info.make() : std::make_unique<Instance>();
+  Instance* raw = inst.get();
+  raw->world_ = this;
+  raw->kind_ = k;
+  raw->id_ = nextId_++;
+  raw->x = raw->xstart = raw->xprevious = x;
+  raw->y = raw->ystart = raw->yprevious = y;
+  raw->sprite = info.sprite;
+  if (const SpriteInfo* s = spriteInfo(info.sprite)) raw->frameSpeed = s->speed;
+  raw->mask = info.mask;
+  raw->depth = info.depth;
+  owned_.push_back(std::move(inst));
+  byKind_[size_t(k)].push_back(raw);
+  byId_[raw->id_] = raw;
+  pending_.push_back(raw);
+  raw->onCreate();
+  if (info.isStatic && raw->alive_) gridInsert(raw);
+  return raw;
+}
+
+void World::gridInsert(Instance* inst) {
+  Box b;
+  if (!inst->box(&b)) {
+    // A static instance without a shape right now (a one-way floor that is open): index it
+    // by the shape its kind gives it.
+    const KindInfo& info = KindRegistry::global().info(inst->kind_);
+    int saved = inst->mask;
+    inst->mask = info.mask >= 0 ? info.mask : info.sprite;
+    bool ok = inst->box(&b);
+    inst->mask = saved;
+    if (!ok) return;
+  }
+  grid_->insert(inst, b);
+}
+
+void World::destroyInstance(Instance* inst) {
+  if (!inst->alive_) return;
+  inst->alive_ = false;
+  removedThisFrame_ = true;
+  inst->onDestroy();
+}
+
+void World::insertSorted(Instance* inst) {
+  int p = KindRegistry::global().info(inst->kind_).priority;
+  auto it = std::upper_bound(order_.begin(), order_.end(), std::make_pair(p, inst->id_),
+                             [](const std::pair<int, uint64_t>& v, const Instance* b) {
+                               int bp = KindRegistry::global().info(b->kind_).priority;
+                               return v.first != bp ? v.first < bp : v.second < b->id_;
+                             });
+  order_.insert(it, inst);
+}
+
+void World::joinPending() {
+  while (!pending_.empty()) {
+    std::vector<Instance*> batch;
+    batch.swap(pending_);
+    for (Instance* i : batch) {
+      i->joined_ = true;
+      insertSorted(i);
+    }
+  }
+}
+
+template <class Fn>
+void World::eachJoined(Fn&& fn) {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Instance* inst = order_[i];
+    if (inst->alive_) fn(*inst);
+  }
+  joinPending();
+}
+
+int World::count(int k) const {
+  if (k < 0) return 0;
+  int n = 0;
+  for (int d : KindRegistry::global().info(k).self_and_descendants)
+    for (Instance* i : byKind_[size_t(d)]) n += i->alive_ ? 1 : 0;
+  return n;
+}
+int World::count(std::string_view kind) const { return count(kindId(kind)); }
+
+Instance* World::first(int k) const {
+  if (k < 0) return nullptr;
+  Instance* best = nullptr;
+  for (int d : KindRegistry::global().info(k).self_and_descendants)
+    for (Instance* i : byKind_[size_t(d)])
+      if (i->alive_) {
+        if (!best || i->id_ < best->id_) best = i;
+        break;
+      }
+  return best;
+}
+Instance* World::first(std::string_view kind) const { return first(kindId(kind)); }
+
+std::vector<Instance*> World::all(int k) const {
+  std::vector<Instance*> out;
+  if (k < 0) return out;
+  for (int d : KindRegistry::global().info(k).self_and_descendants)
+    for (Instance* i : byKind_[size_t(d)])
+      if (i->alive_) out.push_back(i);
+  std::sort(out.begin(), out.end(), [](Instance* a, Instance* b) { return a->id_ < b->id_; });
+  return out;
+}
+std::vector<Instance*> World::all(std::string_view kind) const { return all(kindId(kind)); }
+
+Instance* World::byId(uint64_t id) const {
+  auto it = byId_.find(id);
+  return (it != byId_.end() && it->second->alive_) ? it->second : nullptr;
+}
+
+int World::instanceCount() const {
+  int n = 0;
+  for (auto& i : owned_) n += i->alive_ ? 1 : 0;
+  return n;
+}
+
+std::vector<std::pair<std::string, int>> World::kindCounts() const {
+  std::vector<std::pair<std::string, int>> out;
+  const KindRegistry& reg = KindRegistry::global();
+  for (int k = 0; k < reg.count(); ++k) {
+    int n = 0;
+    for (Instance* i : byKind_[size_t(k)]) n += i->alive_ ? 1 : 0;
+    if (n) out.emplace_back(reg.info(k).name, n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---------------------------------------------------------------- collision
+
+Instance* World::collideBox(const Box& box, int k, const Instance* except) const {
+  if (k < 0) return nullptr;
+  const KindRegistry& reg = KindRegistry::global();
+  const KindInfo& info = reg.info(k);
+  Instance* best = nullptr;
+  bool anyStatic = false;
+  Box other;
+  for (int d : info.self_and_descendants) {
+    if (reg.info(d).isStatic) {
+      anyStatic = true;
+      continue;
+    }
+    for (Instance* i : byKind_[size_t(d)]) {
+      if (!i->alive_ || i == except || (best && i->id_ > best->id_)) continue;
+      if (i->box(&other) && other.overlaps(box)) best = i;
+    }
+  }
+  if (anyStatic) {
+    ++stamp_;
+    grid_->forCells(box, [&](int64_t key) {
+      auto it = grid_->cells.find(key);
+      if (it == grid_->cells.end()) return;
+      for (Instance* i : it->second) {
+        if (i->queryStamp_ == stamp_) continue;
+        i->queryStamp_ = stamp_;
+        if (!i->alive_ || i == except || (best && i->id_ > best->id_)) continue;
+        if (!reg.isA(i->kind_, k)) continue;
+        if (i->box(&other) && other.overlaps(box)) best = i;
+      }
+    });
+  }
+  return best;
+}
+
+Instance* World::collidePoint(double px, double py, int k) const {
+  Box b{px, py, std::nextafter(px, px + 1), std::nextafter(py, py + 1)};
+  return collideBox(b, k, nullptr);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::frame() {
+  input.beginFrame();
+  for (Instance* i : order_) {
+    i->xprevious = i->x;
+    i->yprevious = i->y;
+  }
+  runTimers();
+  runInput();
+  runPointer();
+  eachJoined([](Instance& i) { i.onStep(); });
+  runMovement();
+  runAnimation();
+  eachJoined([](Instance& i) { i.onEndStep(); });
+  followView();
+  drawRoom();
+  drawGui();
+  freeRemoved();
+  if (!pendingRoom_.empty()) {
+    std::string next;
+    next.swap(pendingRoom_);
+    startRoom(next);
+  }
+  audio().tick();
+  ++frameNumber_;
+}
+
+void World::runTimers() {
+  eachJoined([](Instance& inst) {
+    for (int t = 0; t < kTimerCount && inst.alive(); ++t) {
+      int& left = inst.timers[size_t(t)];
+      if (left <= 0) continue;
+      if (--left == 0) inst.onTimer(t);
+    }
+  });
+}
+
+void World::runInput() {
+  for (int code = 0; code < key::Count; ++code) {
+    if (!input.pressed(code)) continue;
+    eachJoined([code](Instance& i) { i.onKeyPressed(code); });
+  }
+}
+
+void World::runPointer() {
+  const KindRegistry& reg = KindRegistry::global();
+  double gx = input.pointerX(), gy = input.pointerY();
+  // A press on a touch region of the interface layer belongs to that control alone.
+  bool onControl = input.onRegion(gx, gy);
+  eachJoined([&](Instance& i) {
+    const KindInfo& info = reg.info(i.kind_);
+    if (!info.pointer) return;
+    bool over = info.gui ? i.containsPoint(gx, gy) : (!onControl && i.containsPoint(gx + view.x, gy + view.y));
+    if (over && input.pointerPressed()) i.onPointerPressed();
+    if (i.alive_ && over && input.pointerReleased()) i.onPointerReleased();
+    if (i.alive_ && i.pointerOver_ && !over) i.onPointerLeft();
+    i.pointerOver_ = over;
+  });
+}
+
+void World::runMovement() {
+  eachJoined([](Instance& i) {
+    if (i.speed == 0) return;
+    double rad = i.direction * kPi / 180.0;
+    i.x += i.speed * std::cos(rad);
+    i.y -= i.speed * std::sin(rad);
+  });
+}
+
+void World::runAnimation() {
+  eachJoined([](Instance& i) {
+    const SpriteInfo* s = spriteInfo(i.sprite);
+    if (!s) return;
+    double n = s->frames;
+    i.frame += i.frameSpeed;
+    if (i.frameSpeed > 0 && approxGe(i.frame, n)) {
+      i.frame = std::max(0.0, i.frame - n * std::max(1.0, std::floor(i.frame / n + 1e-9)));
+      if (approxEq(i.frame, 0)) i.frame = 0;
+      i.onAnimationEnd();
+    } else if (i.frameSpeed < 0 && i.frame < 0) {
+      i.frame += n;
+      i.onAnimationEnd();
+    }
+  });
+}
+
+void World::followView() {
+  if (view.follow == 0) return;
+  Instance* t = byId(view.follow);
+  if (!t) return;
+  view.x = std::clamp(t->x - view.width / 2, 0.0, std::max(0.0, room_.width - view.width));
+  view.y = std::clamp(t->y - view.height / 2, 0.0, std::max(0.0, room_.height - view.height));
+}
+
+void World::drawRoom() {
+  Renderer& r = renderer();
+  r.beginFrame(backgroundColor);
+  r.setOffset(view.x, view.y);
+  for (const auto& l : layers) {
+    const SpriteInfo* s = spriteInfo(l.sprite);
+    if (!l.visible || !s || s->width <= 0 || s->height <= 0) continue;
+    double w = s->width, h = s->height;
+    double x0 = l.x, y0 = l.y, x1 = l.x, y1 = l.y;
+    if (l.tileX) {
+      x0 = l.x - std::ceil((l.x - view.x) / w) * w;
+      x1 = view.x + view.width;
+    }
+    if (l.tileY) {
+      y0 = l.y - std::ceil((l.y - view.y) / h) * h;
+      y1 = view.y + view.height;
+    }
+    for (double ty = y0; ty <= y1; ty += h) {
+      for (double tx = x0; tx <= x1; tx += w) {
+        r.sprite(l.sprite, 0, tx + s->originX, ty + s->originY, 1, 1, 0, kWhite, l.alpha);
+        if (!l.tileX) break;
+      }
+      if (!l.tileY) break;
+    }
+  }
+  std::vector<Instance*> drawList;
+  drawList.reserve(order_.size());
+  for (Instance* i : order_)
+    if (i->alive_ && i->visible) drawList.push_back(i);
+  std::stable_sort(drawList.begin(), drawList.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+  for (Instance* i : drawList)
+    if (i->alive_) i->onDraw();
+  joinPending();
+}
+
+void World::drawGui() {
+  Renderer& r = renderer();
+  r.setOffset(0, 0);
+  std::vector<Instance*> drawList;
+  drawList.reserve(order_.size());
+  for (Instance* i : order_)
+    if (i->alive_ && i->visible) drawList.push_back(i);
+  std::stable_sort(drawList.begin(), drawList.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+  for (Instance* i : drawList)
+    if (i->alive_) i->onDrawGui();
+  joinPending();
+  r.endFrame();
+}
+
+void World::freeRemoved() {
+  if (!removedThisFrame_) return;
+  removedThisFrame_ = false;
+  auto dead = [](Instance* i) { return !i->alive_; };
+  order_.erase(std::remove_if(order_.begin(), order_.end(), dead), order_.end());
+  for (auto& v : byKind_) v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
+  bool anyStatic = false;
+  for (auto& o : owned_)
+    if (!o->alive_) {
+      byId_.erase(o->id_);
+      if (KindRegistry::global().info(o->kind_).isStatic) anyStatic = true;
+    }
+  if (anyStatic)
+    for (auto& [k, v] : grid_->cells) v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const std::unique_ptr<Instance>& i) { return !i->alive_; }),
+               owned_.end());
+}
+
+void World::shutdown() {
+  clearRoom();
+  room_ = RoomData{};
+}
+
+}  // namespace mv
