@@ -18,6 +18,8 @@ class Renderer {
   virtual void endFrame() = 0;
   // Room coordinates minus (dx, dy) give screen coordinates.
   virtual void setOffset(double dx, double dy) = 0;
+  // The room is drawn; what follows is the interface layer (offset 0, 0).
+  virtual void beginGui() { setOffset(0, 0); }
   // A sprite frame drawn with its origin at (x, y), scaled (negative mirrors), rotated
   // counter-clockwise by `rotation` degrees about the origin, tinted and faded.
   virtual void sprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,

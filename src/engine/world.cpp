@@ -490,7 +490,7 @@ void World::drawRoom() {
 
 void World::drawGui() {
   Renderer& r = renderer();
-  r.setOffset(0, 0);
+  r.beginGui();
   std::vector<Instance*> drawList;
   drawList.reserve(order_.size());
   for (Instance* i : order_)

@@ -1,0 +1,18 @@
+// Number formatting for the game's texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mv::game {
+
+// The value rounded to a whole number, with `separator` before every block of `group`
+// digits counted from the right ("." and 3: 1000000 -> "1.000.000"). A negative value
+// groups its digits and puts the sign in front.
+std::string script_comas(double value, std::string_view separator, int group);
+
+// The counters' short form: the whole part of the amount over 1000, 10^6, 10^9 or 10^12
+// followed by "K", "M", "B" or "T" (only "K" when `onlyK`); smaller amounts in full.
+std::string shortAmount(double value, bool onlyK = false);
+
+}  // namespace mv::game

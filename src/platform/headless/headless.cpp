@@ -1,0 +1,237 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets.h"
+
+namespace mv {
+
+// ---------------------------------------------------------------- recording renderer
+
+void RecordingRenderer::beginFrame(Color clear) {
+  current_.clear();
+  clear_ = clear;
+  gui_ = false;
+  dx_ = dy_ = 0;
+}
+
+void RecordingRenderer::endFrame() { last_.swap(current_); current_.clear(); }
+
+void RecordingRenderer::setOffset(double dx, double dy) {
+  dx_ = dx;
+  dy_ = dy;
+}
+
+void RecordingRenderer::beginGui() {
+  dx_ = dy_ = 0;
+  gui_ = true;
+}
+
+void RecordingRenderer::sprite(int spr, double frame, double x, double y, double xscale, double yscale,
+                               double rotation, Color tint, double alpha) {
+  Call c{Op::Sprite};
+  c.id = spr;
+  c.frame = frame;
+  c.x = x - dx_;
+  c.y = y - dy_;
+  c.xscale = xscale;
+  c.yscale = yscale;
+  c.rotation = rotation;
+  c.color = tint;
+  c.alpha = alpha;
+  c.gui = gui_;
+  current_.push_back(c);
+}
+
+void RecordingRenderer::text(int font, std::string_view utf8, double x, double y, HAlign, VAlign, Color color,
+                             double alpha, double scale) {
+  Call c{Op::Text};
+  c.id = font;
+  c.text = std::string(utf8);
+  c.x = x - dx_;
+  c.y = y - dy_;
+  c.xscale = c.yscale = scale;
+  c.color = color;
+  c.alpha = alpha;
+  c.gui = gui_;
+  current_.push_back(c);
+}
+
+void RecordingRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool) {
+  Call c{Op::Rect};
+  c.x = x1 - dx_;
+  c.y = y1 - dy_;
+  c.x2 = x2 - dx_;
+  c.y2 = y2 - dy_;
+  c.color = color;
+  c.alpha = alpha;
+  c.gui = gui_;
+  current_.push_back(c);
+}
+
+void RecordingRenderer::roundRect(double x1, double y1, double x2, double y2, double, Color color, double alpha,
+                                  bool) {
+  Call c{Op::RoundRect};
+  c.x = x1 - dx_;
+  c.y = y1 - dy_;
+  c.x2 = x2 - dx_;
+  c.y2 = y2 - dy_;
+  c.color = color;
+  c.alpha = alpha;
+  c.gui = gui_;
+  current_.push_back(c);
+}
+
+double RecordingRenderer::textWidth(int font, std::string_view utf8) {
+  int size = assets().fonts.valid(font) ? assets().fonts.info(font).size : 24;
+  return double(utf8.size()) * size * 0.55;
+}
+
+bool RecordingRenderer::drewSprite(std::string_view sprite) const {
+  int id = spriteId(sprite);
+  const auto& calls = current_.empty() ? last_ : current_;
+  return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.op == Op::Sprite && c.id == id; });
+}
+
+bool RecordingRenderer::drewText(std::string_view containing) const {
+  const auto& calls = current_.empty() ? last_ : current_;
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const Call& c) { return c.op == Op::Text && c.text.find(containing) != std::string::npos; });
+}
+
+std::vector<std::string> RecordingRenderer::texts() const {
+  std::vector<std::string> out;
+  const auto& calls = current_.empty() ? last_ : current_;
+  for (const auto& c : calls)
+    if (c.op == Op::Text) out.push_back(c.text);
+  return out;
+}
+
+// ---------------------------------------------------------------- silent audio
+
+namespace {
+int framesOf(double seconds) { return int(std::ceil(seconds * 30 - 1e-9)); }
+}  // namespace
+
+void SilentAudio::play(int snd) { playFrom(snd, 0); }
+
+void SilentAudio::playFrom(int snd, double seconds) {
+  if (!assets().sounds.valid(snd)) return;
+  double len = length(snd);
+  int frames = framesOf(std::max(0.0, len - seconds));
+  if (assets().sounds.info(snd).music) stop(snd);  // one stream per track
+  if (frames > 0) voices_.push_back({snd, frames, 0});
+  startCount_[snd]++;
+  startSecond_[snd] = seconds;
+}
+
+void SilentAudio::stop(int snd) {
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.snd == snd; }),
+                voices_.end());
+}
+
+void SilentAudio::stopAll() { voices_.clear(); }
+
+bool SilentAudio::playing(int snd) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.snd == snd; });
+}
+
+double SilentAudio::length(int snd) const {
+  return assets().sounds.valid(snd) ? assets().sounds.info(snd).length : 0;
+}
+
+int SilentAudio::emitterCreate() {
+  int e = nextEmitter_++;
+  emitters_[e] = {0, 0};
+  return e;
+}
+
+void SilentAudio::emitterMove(int emitter, double x, double y) {
+  auto it = emitters_.find(emitter);
+  if (it != emitters_.end()) it->second = {x, y};
+}
+
+void SilentAudio::emitterPlay(int emitter, int snd) {
+  if (!emitters_.count(emitter) || !assets().sounds.valid(snd)) return;
+  int frames = framesOf(length(snd));
+  if (frames > 0) voices_.push_back({snd, frames, emitter});
+  startCount_[snd]++;
+  startSecond_[snd] = 0;
+}
+
+void SilentAudio::emitterFree(int emitter) {
+  emitters_.erase(emitter);
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.emitter == emitter; }),
+                voices_.end());
+}
+
+void SilentAudio::listenerMove(double x, double y) {
+  lx_ = x;
+  ly_ = y;
+}
+
+void SilentAudio::tick() {
+  for (auto& v : voices_) --v.framesLeft;
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.framesLeft <= 0; }),
+                voices_.end());
+}
+
+int SilentAudio::started(std::string_view snd) const {
+  auto it = startCount_.find(soundId(snd));
+  return it == startCount_.end() ? 0 : it->second;
+}
+
+double SilentAudio::lastStartSecond(std::string_view snd) const {
+  auto it = startSecond_.find(soundId(snd));
+  return it == startSecond_.end() ? -1 : it->second;
+}
+
+void SilentAudio::resetCounts() {
+  startCount_.clear();
+  startSecond_.clear();
+}
+
+// ---------------------------------------------------------------- local game services
+
+LocalServices::LocalServices(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) return;
+  IniFile ini;
+  if (!ini.load(path_)) return;
+  for (int n = 1; n <= 200; ++n) {
+    if (ini.get("Logros", std::to_string(n), 0) >= 100) unlocked_.insert(n);
+    if (ini.has("Marcadores", std::to_string(n))) best_[n] = int64_t(ini.get("Marcadores", std::to_string(n), 0));
+  }
+}
+
+void LocalServices::login() { loggedIn_ = true; }
+
+void LocalServices::postAchievement(int number, double percent) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "a:%d:%g", number, percent);
+  posts_.push_back(buf);
+  if (percent >= 100 && unlocked_.insert(number).second) store();
+}
+
+void LocalServices::postScore(int board, int64_t score) {
+  posts_.push_back("s:" + std::to_string(board) + ":" + std::to_string(score));
+  auto it = best_.find(board);
+  if (it == best_.end() || score > it->second) {
+    best_[board] = score;
+    store();
+  }
+}
+
+void LocalServices::showAchievements() { ++achievementScreens; }
+void LocalServices::showLeaderboards() { ++leaderboardScreens; }
+
+void LocalServices::store() {
+  if (path_.empty()) return;
+  IniFile ini;
+  for (int n : unlocked_) ini.set("Logros", std::to_string(n), 100);
+  for (auto& [b, s] : best_) ini.set("Marcadores", std::to_string(b), double(s));
+  ini.store(path_);
+}
+
+}  // namespace mv

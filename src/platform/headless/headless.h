@@ -1,0 +1,125 @@
+// Headless platform: a recording renderer, silent audio with a frame clock, and the local
+// game-services stand-in. The replay driver and the tests run the whole game on these.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/renderer.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+
+namespace mv {
+
+// Records every drawing call of the last frame (screen coordinates, offset applied).
+class RecordingRenderer : public Renderer {
+ public:
+  enum class Op { Sprite, Text, Rect, RoundRect };
+  struct Call {
+    Op op;
+    int id = -1;  // sprite or font
+    std::string text;
+    double frame = 0, x = 0, y = 0, x2 = 0, y2 = 0, xscale = 1, yscale = 1, rotation = 0, alpha = 1;
+    Color color = kWhite;
+    bool gui = false;  // drawn with offset 0, 0 after the room
+  };
+  void beginFrame(Color clear) override;
+  void endFrame() override;
+  void setOffset(double dx, double dy) override;
+  void beginGui() override;
+  void sprite(int spr, double frame, double x, double y, double xscale, double yscale, double rotation, Color tint,
+              double alpha) override;
+  void text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color, double alpha,
+            double scale) override;
+  void rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) override;
+  void roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha,
+                 bool outline) override;
+  double textWidth(int font, std::string_view utf8) override;
+
+  // The calls of the last finished frame (and of the frame being drawn until it ends).
+  const std::vector<Call>& calls() const { return last_; }
+  // Helpers for tests.
+  bool drewSprite(std::string_view sprite) const;
+  bool drewText(std::string_view containing) const;
+  std::vector<std::string> texts() const;
+  Color clearColor() const { return clear_; }
+
+ private:
+  std::vector<Call> current_, last_;
+  double dx_ = 0, dy_ = 0;
+  bool gui_ = false;
+  Color clear_ = kBlack;
+};
+
+// Plays nothing, but keeps a frame clock: a sound of length L seconds plays for 30 x L frames.
+class SilentAudio : public Audio {
+ public:
+  void play(int snd) override;
+  void playFrom(int snd, double seconds) override;
+  void stop(int snd) override;
+  void stopAll() override;
+  bool playing(int snd) const override;
+  double length(int snd) const override;
+  int emitterCreate() override;
+  void emitterMove(int emitter, double x, double y) override;
+  void emitterPlay(int emitter, int snd) override;
+  void emitterFree(int emitter) override;
+  void listenerMove(double x, double y) override;
+  void tick() override;
+
+  // For tests: how often each sound was started, and where it started (seconds).
+  int started(std::string_view snd) const;
+  double lastStartSecond(std::string_view snd) const;
+  double listenerX() const { return lx_; }
+  double listenerY() const { return ly_; }
+  int emitterCount() const { return int(emitters_.size()); }
+  void resetCounts();
+
+ private:
+  struct Voice {
+    int snd;
+    int framesLeft;
+    int emitter;  // 0 for none
+  };
+  std::vector<Voice> voices_;
+  std::map<int, int> startCount_;
+  std::map<int, double> startSecond_;
+  std::map<int, std::pair<double, double>> emitters_;
+  int nextEmitter_ = 1;
+  double lx_ = 0, ly_ = 0;
+};
+
+// The local stand-in of the device's game services: always available, logs in at once,
+// keeps unlocked achievements and best scores in `services.ini` (same safe store).
+class LocalServices : public Services {
+ public:
+  explicit LocalServices(std::string path = "");
+  bool available() const override { return true; }
+  bool loggedIn() const override { return loggedIn_; }
+  void login() override;
+  void postAchievement(int number, double percent) override;
+  void postScore(int board, int64_t score) override;
+  void showAchievements() override;
+  void showLeaderboards() override;
+
+  // Everything posted, in order (for tests): "a:NUMBER:PERCENT" or "s:BOARD:SCORE".
+  const std::vector<std::string>& posts() const { return posts_; }
+  const std::set<int>& unlocked() const { return unlocked_; }
+  const std::map<int, int64_t>& best() const { return best_; }
+  // Counts of the list screens shown (the SDL front end draws them; headless only counts).
+  int achievementScreens = 0, leaderboardScreens = 0;
+
+ private:
+  void store();
+  std::string path_;
+  bool loggedIn_ = false;
+  std::vector<std::string> posts_;
+  std::set<int> unlocked_;
+  std::map<int, int64_t> best_;
+};
+
+}  // namespace mv
