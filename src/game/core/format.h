@@ -12,7 +12,8 @@ namespace mv::game {
 std::string script_comas(double value, std::string_view separator, int group);
 
 // The counters' short form: the whole part of the amount over 1000, 10^6, 10^9 or 10^12
-// followed by "K", "M", "B" or "T" (only "K" when `onlyK`); smaller amounts in full.
+// followed by "K", "M", "B" or "T"; smaller amounts in full. With `onlyK` (the cone
+// counters) only "K" is used, and from 1,000,000 on there is no text at all.
 std::string shortAmount(double value, bool onlyK = false);
 
 }  // namespace mv::game

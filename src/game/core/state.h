@@ -5,10 +5,24 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/world.h"
 
 namespace mv::game {
+
+// ---- the persistent values: one row per key of the saved game, in the order Play reads them ----
+struct SavedValue {
+  std::string section;
+  std::string key;  // also the name of the value in the game state
+  double fallback;  // the default of a missing key
+  bool atLaunch;    // read by the launcher rather than by Play
+};
+const std::vector<SavedValue>& savedValues();
+// The row of a persistent value, nullptr for a value that is not saved.
+const SavedValue* savedValue(std::string_view key);
+// The current value of a persistent value, its default while it has none yet.
+double persistent(const GameState& s, std::string_view key);
 
 // ---- derived quantities (computed afresh from the state at each use) ----
 double maxHealth(const GameState& s);
