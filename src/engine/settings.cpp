@@ -44,32 +44,33 @@ bool parseNumber(std::string_view text, double* out) {
 
 IniFile::Section* IniFile::findSection(std::string_view name) {
   for (auto& s : sections_)
-    if (s.name == name) return &s;
+    if (s.name == name && !s.repeated) return &s;
   return nullptr;
 }
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
   for (auto& s : sections_)
-    if (s.name == name) return &s;
+    if (s.name == name && !s.repeated) return &s;
   return nullptr;
 }
 
 void IniFile::parse(std::string_view text) {
   sections_.clear();
   sections_.push_back({"", {}});
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
     std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view t = trim(line);
     if (t.empty() && pos > text.size()) break;
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
       std::string name(trim(t.substr(1, t.size() - 2)));
-      if (findSection(name) == nullptr) sections_.push_back({name, {}});
-      else sections_.push_back({name + "\x01dup", {}});  // a repeated header: keep its lines, first wins
+      // A repeated header keeps its lines as they are; reads and writes go to the first.
+      bool repeated = findSection(name) != nullptr;
+      sections_.push_back({name, {}, repeated});
       continue;
     }
     Line l;
@@ -94,7 +95,7 @@ bool IniFile::load(const std::string& path) {
 
 bool IniFile::has(std::string_view section, std::string_view key) const {
   double v;
-  const Section* s = findSection(section);
+  const Section* s = key.empty() ? nullptr : findSection(section);
   if (!s) return false;
   for (const auto& l : s->lines)
     if (l.key == key) {
@@ -105,7 +106,7 @@ bool IniFile::has(std::string_view section, std::string_view key) const {
 }
 
 double IniFile::get(std::string_view section, std::string_view key, double fallback) const {
-  const Section* s = findSection(section);
+  const Section* s = key.empty() ? nullptr : findSection(section);
   if (!s) return fallback;
   for (const auto& l : s->lines)
     if (l.key == key) {  // the first of duplicate keys counts
@@ -117,6 +118,7 @@ double IniFile::get(std::string_view section, std::string_view key, double fallb
 }
 
 void IniFile::set(std::string_view section, std::string_view key, double value) {
+  if (key.empty()) return;
   if (sections_.empty()) sections_.push_back({"", {}});
   Section* s = findSection(section);
   if (!s) {
@@ -138,12 +140,7 @@ void IniFile::set(std::string_view section, std::string_view key, double value) 
 std::string IniFile::serialize() const {
   std::string out;
   for (const auto& s : sections_) {
-    if (!s.name.empty()) {
-      std::string name = s.name;
-      size_t dup = name.find('\x01');
-      if (dup != std::string::npos) name.resize(dup);
-      out += "[" + name + "]\n";
-    }
+    if (&s != &sections_.front()) out += "[" + s.name + "]\n";
     for (const auto& l : s.lines) out += l.raw + "\n";
   }
   return out;

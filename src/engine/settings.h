@@ -37,6 +37,7 @@ class IniFile {
   struct Section {
     std::string name;
     std::vector<Line> lines;
+    bool repeated = false;  // a later header of a section met before
   };
   Section* findSection(std::string_view name);
   const Section* findSection(std::string_view name) const;
