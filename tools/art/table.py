@@ -1,0 +1,193 @@
+"""The picture table of MiraVela: every picture's frame size, frames, origin,
+collision box, default animation speed and the painter that draws it.
+
+origin: "c" centre, "tl" top-left, or (x, y).
+box: "full" (whole frame, written as no key), None (no collision shape),
+     or [left, top, right, bottom) in frame pixels.
+"""
+
+SPRITES = []
+
+
+def S(name, w, h, frames=1, origin="c", box="full", speed=None, paint=None, **args):
+    SPRITES.append(dict(name=name, w=w, h=h, frames=frames, origin=origin,
+                        box=box, speed=speed, paint=paint or name, args=args))
+
+
+# --- The heroine: one frame size for every pose; feet on the frame's bottom.
+HERO = dict(w=96, h=128, origin="c", box=[32, 20, 64, 128])
+for pose, frames, speed in [("idle", 6, 0.3), ("run", 8, 0.45), ("jumpup", 4, 0.5),
+                            ("jumpup01", 2, 0.3), ("jumpdown", 3, 0.6),
+                            ("jumpdown01", 2, 0.3), ("arma", 4, 0.5),
+                            ("melee", 5, 0.7), ("muerte", 8, 0.4)]:
+    S("spr_miravela01_" + pose, frames=frames, speed=speed, paint="hero", pose=pose, **HERO)
+
+# Her attacks.
+S("spr_bala", 32, 16, box=[4, 4, 28, 12], paint="bala")
+S("spr_haz_melee", 90, 110, paint="haz_melee")
+S("spr_explosion_pintura", 96, 96, frames=6, box=None, speed=0.3, paint="splash")
+
+# --- Enemies: one frame size and box per family; feet on the frame's bottom.
+ENEMY = {
+    "zombie01": dict(w=96, h=128, box=[28, 20, 68, 128]),
+    "gato01": dict(w=128, h=96, box=[20, 30, 108, 96]),
+    "explorador01": dict(w=96, h=128, box=[28, 20, 68, 128]),
+    "ninja01": dict(w=96, h=128, box=[28, 20, 68, 128]),
+}
+for fam, dims in ENEMY.items():
+    for pose, frames, speed in [("run", 8, 0.6), ("ataque", 6, 0.8), ("normal", 4, 0.6),
+                                ("death", 8, 0.6)]:
+        S("spr_%s_%s" % (fam, pose), frames=frames, speed=speed, paint="enemy",
+          family=fam, pose=pose, **dims)
+    S("spr_%s_retrato" % fam, 90, 90, box=None, paint="enemy_face", family=fam)
+S("spr_ninja01_ataque2", frames=6, speed=0.8, paint="enemy", family="ninja01",
+  pose="throw", **ENEMY["ninja01"])
+S("spr_ninja01_kunai", 40, 12, box=[6, 3, 34, 9], paint="kunai")
+
+# --- Floors: origin top-left, so y is the top edge.
+S("spr_suelo", 64, 64, origin="tl", paint="suelo")
+S("spr_suelo2", 128, 24, origin="tl", paint="suelo2")
+S("spr_suelo3_skin", 192, 32, origin="tl", paint="platform", style="wood")
+S("spr_suelo3_skin2", 192, 32, origin="tl", paint="platform", style="candy")
+S("spr_suelo3_skin3", 128, 32, origin="tl", paint="platform", style="stone")
+S("spr_tope_bala", 32, 32, origin="tl", paint="tope")
+
+# --- Cones, signs, coins and the E prompt.
+S("spr_intro_cono", 64, 80, frames=4, box=[10, 6, 54, 80], speed=0.5, paint="cone")
+S("spr_intro_cono_ojos", 64, 80, frames=4, box=None, speed=0.5, paint="cone_eyes")
+S("spr_intro_cono2", 48, 60, paint="cone_icon")
+S("spr_cono_estatua", 160, 240, paint="cone_statue")
+S("spr_cono_volador", 96, 120, frames=4, box=None, speed=0.4, paint="cone_flying")
+S("spr_intro_cartel", 96, 80, frames=2, box=[8, 4, 88, 80], speed=0.1, paint="sign")
+S("spr_boton_e", 56, 56, frames=4, box=None, speed=0.2, paint="prompt_e")
+S("spr_moneda", 48, 48, frames=6, box=[8, 8, 40, 40], speed=0.3, paint="coin", big=True)
+S("spr_moneda_marcador", 40, 40, frames=6, box=None, speed=0.3, paint="coin")
+
+# --- Faces of the conversation box (about 200 x 200, centred).
+S("spr_miravela_rostro", 200, 200, frames=4, box=None, speed=0.3, paint="hero_face")
+S("spr_cono_rostro", 200, 200, frames=4, box=None, speed=0.3, paint="cone_face")
+S("spr_cono_rostro_ojos", 200, 200, frames=4, box=None, speed=0.3, paint="cone_face_eyes")
+
+# --- Flashes: one pixel, top-left, stretched over the whole screen.
+S("spr_intro_flash", 1, 1, origin="tl", paint="pixel", colour="#ffffff")
+S("spr_intro_flash2", 1, 1, origin="tl", paint="pixel", colour="#000000")
+
+# --- Fade pictures and banners.
+S("spr_muerte", 800, 300, box=None, paint="banner", text="¡HAS CAÍDO!", colour="#c0392b")
+S("spr_misioncompletada", 800, 300, box=None, paint="banner", text="¡MISIÓN COMPLETADA!",
+  colour="#27ae60")
+S("spr_subesdenivel", 520, 110, box=None, paint="banner", text="¡SUBES DE NIVEL!",
+  colour="#f39c12")
+S("spr_banner_menu", 840, 320, box=None, paint="title")
+S("spr_boton_jugar", 320, 120, frames=4, speed=0.2, paint="button", text="JUGAR",
+  colour="#2ecc71")
+
+# --- HUD of play: portrait badge, bars, counters.
+S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame")
+S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face")
+for kind, col in [("salud", "#e74c3c"), ("escudo", "#3498db")]:
+    S("spr_fondo_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_back")
+    S("spr_barra_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_fill", colour=col)
+    S("spr_marco_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_frame")
+S("spr_mapa_fondo_dinero", 300, 60, origin=(260, 30), box=None, paint="money_plate")
+
+# --- Touch controls: buttons anchored top-left (their regions' corner is their point).
+for letter, key, col in [("a", "X", "#e74c3c"), ("d", "Z", "#3498db"),
+                         ("s", "W", "#2ecc71"), ("e", "E", "#f1c40f")]:
+    S("spr_boton" + letter, 100, 100, origin="tl", paint="round_button", text=key, colour=col)
+S("spr_gui_celda", 100, 100, origin="tl", paint="cell")
+S("spr_mapa_gui_pad", 200, 200, paint="pad")
+S("spr_mapa_gui_pad3", 200, 200, paint="pad")
+S("spr_mapa_gui_zona", 360, 360, paint="zone")
+S("spr_mapa_gui_touchpad", 80, 80, box=[20, 20, 60, 60], paint="knob")
+S("spr_mapa_gui_touchpad2", 160, 160, box=[60, 60, 100, 100], paint="knob_arrow")
+S("spr_mapa_gui_cerrar", 80, 80, paint="close_button")
+S("spr_mapa_gui_viajar", 260, 84, paint="button", text="VIAJAR", colour="#27ae60")
+S("spr_mapa_gui_mejorar", 260, 84, paint="button", text="MEJORAR", colour="#8e44ad")
+S("spr_mapa_gui_boton", 100, 100, paint="switch")
+S("spr_ajustes_tick", 100, 100, box=None, paint="tick")
+
+# --- World map: panel, nodes, sites, landscapes, scenery.
+S("spr_mapa_gui", 760, 540, origin=(380, 270), box=None, paint="panel")
+S("spr_mapa_nivel_bloqueado", 80, 80, paint="node", state="locked")
+S("spr_mapa_nivel_disponible", 80, 80, frames=4, speed=0.15, paint="node", state="open")
+S("spr_mapa_nivel_acabado", 80, 80, paint="node", state="won")
+S("spr_nodo_nivel", 64, 34, box=None, paint="plate")
+SITE = dict(w=160, h=160, box=[10, 10, 150, 150])
+S("spr_mapa_mina2", paint="site", site="mine", **SITE)
+S("spr_mapa_portal", frames=6, speed=0.3, paint="site", site="portal", **SITE)
+S("spr_mapa_piramide", paint="site", site="pyramid", **SITE)
+S("spr_mapa_ninjas", paint="site", site="pagoda", **SITE)
+S("spr_mapa_templo", paint="site", site="temple", **SITE)
+for land in ["rocon", "desiertorocas", "pantano4", "piedra", "arena", "pantano"]:
+    S("spr_mapa_terreno_" + land, paint="land", land=land, **SITE)
+S("spr_mapa_castillo", 200, 200, box=[20, 20, 180, 200], paint="castle")
+S("spr_mapa_terreno_costa", 320, 200, box=None, paint="coast")
+S("spr_mapa_granja2", 200, 160, box=None, paint="farm")
+S("spr_mapa_puntero", 40, 40, box=[18, 18, 22, 22], paint="pointer")
+
+# --- Character screens.
+S("spr_marco_perfil", 1260, 620, box=None, paint="screen_frame")
+S("spr_marco_datos", 840, 480, box=None, paint="rect_frame")
+S("spr_personaje_retrato", 300, 480, frames=8, box=None, speed=0.4, paint="hero_portrait")
+S("spr_marco_personaje", 300, 480, box=None, paint="rect_frame")
+S("spr_marco_skillpoints", 294, 56, box=None, paint="rect_frame")
+S("spr_marco_skills1", 860, 60, box=None, paint="rect_frame")
+S("spr_marco_skills2", 240, 60, box=None, paint="rect_frame")
+S("spr_fondo_pestana_perfil", 150, 76, paint="tab_back")
+for tab, text in [("perfil", "Perfil"), ("vidaescudo", "Vida"), ("poder", "Poder"),
+                  ("reliquias", "Reliquias"), ("artefactos", "Artefactos"),
+                  ("estadisticas", "Datos"), ("trofeos", "Trofeos"), ("ajustes", "Ajustes")]:
+    S("spr_pestana_" + tab, 150, 76, box=None, paint="tab_label", text=text, icon=tab)
+S("spr_boton_ir_ciudad", 140, 70, paint="button", text="Ciudad", colour="#e67e22")
+S("spr_boton_abrir_mapa", 140, 70, paint="button", text="Mapa", colour="#16a085")
+for skill in ["vida", "escudo", "vidaregen", "escudoregen", "melee", "arma", "velocidad",
+              "salto"]:
+    S("spr_skill_" + skill, 80, 80, paint="skill_icon", skill=skill)
+S("spr_skill_aumentar", 56, 56, paint="round_button", text="+", colour="#2ecc71")
+S("spr_skill_reducir", 56, 56, paint="round_button", text="−", colour="#e74c3c")
+S("spr_boton_reset", 120, 56, paint="button", text="Reset", colour="#7f8c8d")
+for step in ["1", "5", "25", "100"]:
+    S("spr_skills_" + step, 100, 60, paint="button", text="x" + step, colour="#2980b9")
+S("spr_skills_max", 100, 60, paint="button", text="MAX", colour="#c0392b")
+for page, text in [("general", "General"), ("combate", "Combate"), ("progreso", "Progreso")]:
+    S("spr_estadisticas_" + page, 220, 70, paint="button", text=text, colour="#8e44ad")
+S("spr_marco_reliquias", 430, 200, box=None, paint="card_frame")
+S("spr_reliquia_titulo", 320, 50, box=None, paint="ribbon")
+S("spr_reliquia_nivel", 150, 44, frames=4, box=None, speed=0.2, paint="value_badge")
+S("spr_reliquia_misteriosa", 160, 160, box=None, paint="mystery")
+for item in ["zombie", "gatos", "explorador", "ninjas"]:
+    S("spr_reliquia_" + item, 160, 160, box=None, paint="relic", item=item)
+for item in ["vida", "distancia", "melee", "escudo"]:
+    S("spr_artefacto_" + item, 160, 160, box=None, paint="artifact", item=item)
+S("spr_icono_logros", 360, 360, paint="trophy_icon", icon="logros")
+S("spr_icono_marcadores", 360, 360, paint="trophy_icon", icon="marcadores")
+S("spr_marco_logros", 540, 540, box=None, paint="rect_frame")
+
+# --- City: buildings of 70-pixel tiles, sign, door, fence, tavern.
+for i in range(1, 10):
+    S("spr_edificio%02d" % i, 70, 70, box=None, paint="tile", tile=i)
+S("spr_edificio_door01", 70, 70, box=None, paint="door", part="lower")
+S("spr_edificio_door02", 70, 70, box=None, paint="door", part="upper")
+S("spr_edificio_taberna", 90, 60, box=None, paint="tavern_sign")
+for i in [2, 3, 4, 5]:
+    S("spr_edificio_ven%02d" % i, 50, 50, box=None, paint="window", style=i)
+S("spr_cartel_ciudad", 140, 100, paint="city_sign")
+S("spr_puerta_ciudad", 140, 160, paint="city_gate")
+S("spr_ciudad_valla", 180, 80, frames=4, speed=0.5, paint="fence")
+
+# --- Story, sea, boat, portal.
+S("spr_agua", 256, 96, origin="tl", frames=4, box=None, speed=0.2, paint="water")
+S("spr_intro_barco", 320, 200, box=None, paint="boat")
+S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
+
+# --- Backdrops, fixed to the screen (1280 x 720, top-left).
+AREAS = ["beach", "desert", "woods", "candy", "candy_night", "pyramid", "hills"]
+for i, area in enumerate(AREAS, 1):
+    S("spr_back%02d" % i, 1280, 720, origin="tl", box=None, paint="backdrop", area=area)
+for i, layer in enumerate(["sky", "far", "mid", "near"]):
+    S("spr_fondo_ciudad%02d" % i, 1280, 720, origin="tl", box=None, paint="city_layer",
+      layer=layer)
+S("spr_fondo_menu", 1280, 720, origin="tl", box=None, paint="backdrop", area="beach")
+S("spr_fondo_menu2", 1280, 720, origin="tl", box=None, paint="menu_glow")
+S("spr_fondo_mapa", 1280, 720, origin="tl", box=None, paint="map_ground")
