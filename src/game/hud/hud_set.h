@@ -14,4 +14,7 @@ enum class HudSet {
 
 void makeHudSet(World& w, HudSet set);
 
+// The end-animation button of the city's closing animation, at its point, if none exists.
+void makeEndAnimationButton(World& w);
+
 }  // namespace mv::game

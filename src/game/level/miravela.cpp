@@ -1,0 +1,361 @@
+#include "game/level/miravela.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/assets.h"
+#include "engine/types.h"
+#include "game/core/state.h"
+#include "game/hud/hud_set.h"
+
+namespace mv::game {
+
+namespace {
+
+constexpr double kIdleSpeed = 0.3;
+constexpr double kRunSpeedMin = 0.45;     // run animation at extraspeed 1
+constexpr double kRunSpeedSpan = 0.45;    // added over extraspeed 1..10
+constexpr double kJumpPoseSpeed = 0.5;
+constexpr double kFallPoseSpeed = 0.6;
+constexpr double kShotPoseSpeed = 0.5;
+constexpr double kStrikePoseSpeed = 0.7;
+constexpr double kDeathPoseSpeed = 0.4;
+constexpr double kKnockbackDecay = 2;
+constexpr double kShotDx = 30, kShotDy = 2;
+constexpr double kStrikeDx = 50;
+constexpr double kCityRespawnX = 280, kCityRespawnY = 2458;
+constexpr double kMapPointerX = 640, kMapPointerY = 728;
+
+constexpr std::string_view kCity = "room_ciudad";
+
+int img(std::string_view name) { return spriteId(name); }
+int idleImage() { return img("spr_miravela01_idle"); }
+int runImage() { return img("spr_miravela01_run"); }
+int jumpImage() { return img("spr_miravela01_jumpup"); }
+int risingImage() { return img("spr_miravela01_jumpup01"); }
+int fallImage() { return img("spr_miravela01_jumpdown"); }
+int fallingImage() { return img("spr_miravela01_jumpdown01"); }
+int shotImage() { return img("spr_miravela01_arma"); }
+int strikeImage() { return img("spr_miravela01_melee"); }
+int deathImage() { return img("spr_miravela01_muerte"); }
+
+int floorKind() { static const int k = kindId("suelo"); return k; }
+
+// A picture change that keeps the running frame, wrapped into the new picture.
+void becomeImage(Instance& i, int spr) {
+  if (i.sprite == spr) return;
+  i.setSprite(spr);
+  int n = i.frameCount();
+  if (n > 0) i.frame = std::fmod(i.frame, double(n));
+}
+
+// An effect, heard only while sound is switched on.
+void sound(World& w, std::string_view name) {
+  int snd = soundId(name);
+  if (snd >= 0 && w.state.get("sonidoactivado") == 1) w.audio().play(snd);
+}
+
+double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- small queries
+
+void Miravela::setFacing(double dir) {
+  double s = std::fabs(xscale);
+  if (s == 0) s = 1;
+  xscale = dir < 0 ? -s : s;
+}
+
+double Miravela::lowerEdge() const { return std::round(y + spriteHeight() / 2); }
+
+bool Miravela::meetsFloor(double px, double py) const { return placeMeeting(px, py, floorKind()); }
+
+bool Miravela::inCity() const { return world().roomName() == kCity; }
+
+bool Miravela::canAct() const {
+  const GameState& s = world().state;
+  return saltando == 0 && cayendo == 0 && !inAttack() && s.get("muerte") == 0;
+}
+
+Miravela* findHeroine(const World& w) {
+  static const int k = kindId("miravela");
+  return dynamic_cast<Miravela*>(w.first(k));
+}
+
+// ---------------------------------------------------------------- creation
+
+void Miravela::onCreate() {
+  World& w = world();
+  w.audio().listenerMove(x, y);
+  frameSpeed = kIdleSpeed;
+  ataquemelee = ataquedistancia = 0;
+  saltando = cayendo = corriendo = 0;
+  horgrav = vergrav = 0;
+  hsp = hsp_carry = vsp = 0;
+  grav = heroine::kGravity;
+  jumpspeed = heroine::kBaseJumpSpeed + w.state.get("extrasalto");
+  movespeed = heroine::kBaseMoveSpeed + w.state.get("extraspeed");
+  jumps = 0;
+  jumpsmax = heroine::kJumpsMax;
+  if (inCity()) {
+    x = w.state.get("xciudad", x);
+    y = w.state.get("yciudad", y);
+  }
+  key_down = 0;
+}
+
+// ---------------------------------------------------------------- the frame step
+
+void Miravela::onStep() {
+  readInput();
+  world().audio().listenerMove(x, y);
+  chooseMove();
+  decayKnockback();
+  hsp = move * movespeed + horgrav;
+  applyGravity();
+  land();
+  jump();
+  moveHorizontal();
+  moveVertical();
+  fallOutOfRoom();
+  startDying();
+  choosePose();
+  if (sprite != runImage()) corriendo = 0;
+  startFall();
+  unstick();
+}
+
+void Miravela::readInput() {
+  const Input& in = world().input;
+  key_right = in.held(key::D) ? 1 : 0;
+  key_left = in.held(key::A) ? -1 : 0;
+  key_jump = in.pressed(key::W) ? 1 : 0;
+  key_down = in.held(key::S) ? 1 : 0;
+}
+
+void Miravela::chooseMove() {
+  move = (!inAttack() && world().state.get("muerte") == 0) ? key_left + key_right : 0;
+}
+
+void Miravela::decayKnockback() {
+  for (double* v : {&horgrav, &vergrav}) {
+    if (*v > kKnockbackDecay) *v -= kKnockbackDecay;
+    else if (*v < -kKnockbackDecay) *v += kKnockbackDecay;
+    else *v = 0;
+  }
+}
+
+// The fall speed settles at the first value of the cap or more that it reaches.
+void Miravela::applyGravity() {
+  if (approxLt(vsp, heroine::kFallCap)) vsp += grav;
+}
+
+void Miravela::land() {
+  if (!meetsFloor(x, y + 1) || world().state.get("muerte") != 0) return;
+  jumps = jumpsmax;
+  saltando = 0;
+  if (cayendo != 0) {
+    becomeImage(*this, idleImage());
+    cayendo = 0;
+  }
+}
+
+void Miravela::jump() {
+  if (key_jump == 0 || jumps <= 0 || inAttack() || world().state.get("muerte") != 0) return;
+  vsp = -jumpspeed;
+  cayendo = 0;
+  saltando = 1;
+  if (jumps > 1) {
+    sound(world(), "snd_miravela_salto");
+    startSprite(jumpImage(), kJumpPoseSpeed);
+  }
+  frameSpeed = kJumpPoseSpeed;
+  jumps -= 1;
+}
+
+// Pixel steps toward a floor, never more whole pixels than the move is long.
+void Miravela::moveHorizontal() {
+  double total = hsp + hsp_carry;
+  hsp_carry = 0;
+  if (meetsFloor(x + total, y)) {
+    double dir = sign(total);
+    for (double moved = 1; dir != 0 && approxLe(moved, std::fabs(total)) && !meetsFloor(x + dir, y); ++moved) x += dir;
+    total = 0;
+    hsp = 0;
+  }
+  x += total;
+}
+
+void Miravela::moveVertical() {
+  double total = vsp + vergrav;
+  if (meetsFloor(x, y + total)) {
+    double dir = sign(total);
+    for (double moved = 1; dir != 0 && approxLe(moved, std::fabs(total)) && !meetsFloor(x, y + dir); ++moved) y += dir;
+    total = 0;
+    vsp = 0;
+  }
+  y += total;
+}
+
+void Miravela::fallOutOfRoom() {
+  World& w = world();
+  if (inCity() && y > w.roomHeight()) {
+    x = kCityRespawnX;
+    y = kCityRespawnY;
+  }
+  if (y > w.roomHeight() && w.state.get("muerte") == 0) w.state.set("muerte", 1);
+}
+
+// Every death request, whoever made it, becomes the dying animation here.
+void Miravela::startDying() {
+  World& w = world();
+  if (w.state.get("muerte") != 1) return;
+  w.state.set("muerte", 2);
+  startSprite(deathImage(), kDeathPoseSpeed);
+  sound(w, "snd_explorador_muerte");
+}
+
+void Miravela::choosePose() {
+  if (world().state.get("muerte") != 0) return;
+  if (move != 0) {
+    if (saltando == 0 && cayendo == 0 && corriendo == 0) {
+      if (!meetsFloor(x + move, y)) {
+        corriendo = 1;
+        double extra = world().state.get("extraspeed");
+        startSprite(runImage(), kRunSpeedMin + (extra - 1) / 9 * kRunSpeedSpan);
+      } else {
+        corriendo = 0;
+        startSprite(idleImage(), kIdleSpeed);
+      }
+    }
+    setFacing(move);
+    return;
+  }
+  if (saltando == 0 && cayendo == 0) {
+    corriendo = 0;
+    if (!inAttack()) {
+      becomeImage(*this, idleImage());
+      frameSpeed = kIdleSpeed;
+    }
+  }
+}
+
+void Miravela::startFall() {
+  if (vsp > 0 && world().state.get("muerte") == 0 && cayendo == 0 && !meetsFloor(x, y + 2)) {
+    startSprite(fallImage(), kFallPoseSpeed);
+    cayendo = 1;
+  }
+}
+
+void Miravela::unstick() {
+  if (meetsFloor(x, y)) y -= 1;
+}
+
+// ---------------------------------------------------------------- animation end
+
+void Miravela::onAnimationEnd() {
+  if (saltando == 1) {
+    becomeImage(*this, risingImage());
+    saltando = -1;
+  }
+  if (cayendo == 1) {
+    becomeImage(*this, fallingImage());
+    cayendo = -1;
+  }
+  ataquemelee = ataquedistancia = 0;
+  World& w = world();
+  if (w.state.get("muerte") == 2) {
+    w.state.set("muerte", 3);
+    destroy();
+  }
+}
+
+// ---------------------------------------------------------------- keys
+
+void Miravela::onKeyPressed(int code) {
+  switch (code) {
+    case key::Z: shoot(); break;
+    case key::X: strike(); break;
+    case key::P: openProfile(); break;
+    case key::K: leaveLevel(); break;
+    case key::J: endClosingAnimation(); break;
+    default: break;
+  }
+}
+
+void Miravela::shoot() {
+  World& w = world();
+  if (w.state.get("nivel040") != 1 || !canAct()) return;
+  if (w.state.get("municionactual") <= 0) {
+    sound(w, "snd_miravela_sinmunicion");
+    return;
+  }
+  w.state.add("balasdisparadas", 1);
+  w.state.add("municionactual", -1);
+  ataquemelee = ataquedistancia = 1;
+  w.create("bala", x + kShotDx, y + kShotDy);
+  startSprite(shotImage(), kShotPoseSpeed);
+  sound(w, w.state.get("artefactodistancia", -1) >= 0 ? "snd_miravela_paintball" : "snd_miravela_disparo");
+}
+
+void Miravela::strike() {
+  World& w = world();
+  if (!canAct()) return;
+  ataquemelee = ataquedistancia = 1;
+  startSprite(strikeImage(), kStrikePoseSpeed);
+  sound(w, "snd_miravela_ataque");
+  w.create("haz_melee", x + facing() * kStrikeDx, y);
+}
+
+void Miravela::openProfile() {
+  World& w = world();
+  if (!inCity()) return;
+  sound(w, "snd_boton_normal");
+  w.state.set("xmapa", kMapPointerX);
+  w.state.set("ymapa", kMapPointerY);
+  w.state.set("xciudad", x);
+  w.state.set("yciudad", y);
+  w.gotoRoom("room_perfil");
+}
+
+// Giving up a level is an ordinary death.
+void Miravela::leaveLevel() {
+  World& w = world();
+  if (inCity() || w.state.get("muerte") != 0) return;
+  sound(w, "snd_boton_normal");
+  w.state.set("muerte", 1);
+}
+
+void Miravela::endClosingAnimation() {
+  World& w = world();
+  if (w.state.get("animacionconofinal") != 1) return;
+  sound(w, "snd_boton_normal");
+  w.state.set("guioculta", 0);
+  w.state.set("animacionconofinal", 0);
+  makeHudSet(w, HudSet::City);
+}
+
+// ---------------------------------------------------------------- damage
+
+void damageHeroine(World& w, double hit) {
+  GameState& s = w.state;
+  double shield = s.get("escudoactual"), health = s.get("saludactual");
+  if (approxLe(hit, shield)) {
+    s.set("escudoactual", shield - hit);
+  } else if (approxLe(hit, shield + health)) {
+    s.set("escudoactual", 0);
+    s.set("saludactual", std::max(0.0, health - (hit - shield)));
+  } else if (s.get("muerte") == 0) {
+    s.set("muerte", 1);
+  }
+}
+
+// ---------------------------------------------------------------- registration
+
+MV_REGISTER([](KindRegistry& r) {
+  r.add<Miravela>({.name = "miravela", .sprite = "spr_miravela01_idle", .mask = "spr_miravela01_idle", .depth = -5});
+});
+
+}  // namespace mv::game
