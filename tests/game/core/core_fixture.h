@@ -48,3 +48,33 @@ inline void ensureStartupAssets() {
 }
 
 }  // namespace coretest
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/fixtures.h"
+
+namespace coretest {
+
+// Serves the start-up rooms from the repository and empty stand-ins for the rooms that Play
+// leads to, so the tests see which room Play asked for whatever those rooms do themselves.
+class StandInRooms {
+ public:
+  StandInRooms() : saved_(mv::assets().sourceDir) {
+    std::string dir = mvtest::tempDir();
+    std::filesystem::create_directories(dir + "/rooms");
+    for (const char* room : {"room_lanzador", "room_menu_principal"})
+      std::filesystem::copy_file(saved_ + "/rooms/" + room + ".json", dir + "/rooms/" + room + ".json");
+    for (const char* room : {"room_intro", "room_campo01", "room_campo02", "room_campo_entrada", "room_ciudad"})
+      std::ofstream(dir + "/rooms/" + room + ".json") << "{\"name\": \"" << room << "\", \"instances\": []}\n";
+    mv::assets().sourceDir = dir;
+  }
+  ~StandInRooms() { mv::assets().sourceDir = saved_; }
+  StandInRooms(const StandInRooms&) = delete;
+  StandInRooms& operator=(const StandInRooms&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+}  // namespace coretest
