@@ -1,0 +1,24 @@
+// Drawing shared by the pages of the character screens.
+#pragma once
+
+#include <string_view>
+
+#include "engine/world.h"
+
+namespace mv::game {
+
+constexpr double kPageDepth = 3000;  // page backdrops lie beneath tabs, buttons and cards
+
+// The screen panel: the blue rounded box from (10,90) to (1270,710) and its frame picture.
+void drawScreenPanel(World& w);
+// The cyan data field from (400,120) to (1240,600) and its frame picture.
+void drawDataField(World& w);
+// A sheet of rows: the title centred on x 820 at y 120, labels at x 410, values ending at
+// x 1230, the first row at y 160 and each further row 40 lower.
+struct SheetRow {
+  std::string label;
+  std::string value;
+};
+void drawSheet(World& w, std::string_view title, const std::vector<SheetRow>& rows);
+
+}  // namespace mv::game
