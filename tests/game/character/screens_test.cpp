@@ -44,7 +44,6 @@ struct Screens : ::testing::Test {
 TEST_F(Screens, ButtonRuleActsOnlyOnAReleaseWhileArmed) {
   enter("room_vidaescudo");
   g.state().set("numeropuntoscambiar", 1);
-  for (auto* i : g.w().all("boton_aumentar_salud")) { mv::Box b; bool ok = i->box(&b); fprintf(stderr, "btn %g %g ok=%d %g %g %g %g pointer=%d\n", i->x, i->y, ok, b.x1,b.y1,b.x2,b.y2, mv::KindRegistry::global().info(i->kind()).pointer); }
   g.click(980, 170);  // + of the health row
   EXPECT_EQ(g.state().get("bonussalud"), 1);
   EXPECT_EQ(g.state().get("puntosdehabilidad"), 4);
