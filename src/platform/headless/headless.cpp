@@ -17,7 +17,11 @@ void RecordingRenderer::beginFrame(Color clear) {
   dx_ = dy_ = 0;
 }
 
-void RecordingRenderer::endFrame() { last_.swap(current_); current_.clear(); }
+void RecordingRenderer::endFrame() {
+  last_.swap(current_);
+  current_.clear();
+  lastClear_ = clear_;
+}
 
 void RecordingRenderer::setOffset(double dx, double dy) {
   dx_ = dx;
@@ -45,9 +49,11 @@ void RecordingRenderer::sprite(int spr, double frame, double x, double y, double
   current_.push_back(c);
 }
 
-void RecordingRenderer::text(int font, std::string_view utf8, double x, double y, HAlign, VAlign, Color color,
+void RecordingRenderer::text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
                              double alpha, double scale) {
   Call c{Op::Text};
+  c.halign = h;
+  c.valign = v;
   c.id = font;
   c.text = std::string(utf8);
   c.x = x - dx_;
@@ -59,8 +65,9 @@ void RecordingRenderer::text(int font, std::string_view utf8, double x, double y
   current_.push_back(c);
 }
 
-void RecordingRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool) {
+void RecordingRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) {
   Call c{Op::Rect};
+  c.outline = outline;
   c.x = x1 - dx_;
   c.y = y1 - dy_;
   c.x2 = x2 - dx_;
@@ -71,9 +78,11 @@ void RecordingRenderer::rect(double x1, double y1, double x2, double y2, Color c
   current_.push_back(c);
 }
 
-void RecordingRenderer::roundRect(double x1, double y1, double x2, double y2, double, Color color, double alpha,
-                                  bool) {
+void RecordingRenderer::roundRect(double x1, double y1, double x2, double y2, double radius, Color color,
+                                  double alpha, bool outline) {
   Call c{Op::RoundRect};
+  c.radius = radius;
+  c.outline = outline;
   c.x = x1 - dx_;
   c.y = y1 - dy_;
   c.x2 = x2 - dx_;

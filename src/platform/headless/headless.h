@@ -26,6 +26,10 @@ class RecordingRenderer : public Renderer {
     double frame = 0, x = 0, y = 0, x2 = 0, y2 = 0, xscale = 1, yscale = 1, rotation = 0, alpha = 1;
     Color color = kWhite;
     bool gui = false;  // drawn with offset 0, 0 after the room
+    HAlign halign = HAlign::Left;  // text
+    VAlign valign = VAlign::Top;   // text
+    double radius = 0;             // rounded rectangle
+    bool outline = false;          // rectangles: outline only
   };
   void beginFrame(Color clear) override;
   void endFrame() override;
@@ -46,10 +50,12 @@ class RecordingRenderer : public Renderer {
   bool drewSprite(std::string_view sprite) const;
   bool drewText(std::string_view containing) const;
   std::vector<std::string> texts() const;
-  Color clearColor() const { return clear_; }
+  // Background colour of the last finished frame.
+  Color clearColor() const { return lastClear_; }
 
  private:
   std::vector<Call> current_, last_;
+  Color lastClear_ = kBlack;
   double dx_ = 0, dy_ = 0;
   bool gui_ = false;
   Color clear_ = kBlack;
