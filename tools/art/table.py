@@ -7,13 +7,21 @@ box: "full" (whole frame, written as no key), None (no collision shape),
 """
 
 SPRITES = []
+_section = ["misc"]
+
+
+def section(name):
+    """Names the contact-sheet family of the pictures that follow."""
+    _section[0] = name
 
 
 def S(name, w, h, frames=1, origin="c", box="full", speed=None, paint=None, **args):
     SPRITES.append(dict(name=name, w=w, h=h, frames=frames, origin=origin,
-                        box=box, speed=speed, paint=paint or name, args=args))
+                        box=box, speed=speed, paint=paint or name, args=args,
+                        section=_section[0]))
 
 
+section("heroine")
 # --- The heroine: one frame size for every pose; feet on the frame's bottom.
 HERO = dict(w=96, h=128, origin="c", box=[32, 20, 64, 128])
 for pose, frames, speed in [("idle", 6, 0.3), ("run", 8, 0.45), ("jumpup", 4, 0.5),
@@ -27,6 +35,7 @@ S("spr_bala", 32, 16, box=[4, 4, 28, 12], paint="bala")
 S("spr_haz_melee", 90, 110, paint="haz_melee")
 S("spr_explosion_pintura", 96, 96, frames=6, box=None, speed=0.3, paint="splash")
 
+section("enemies")
 # --- Enemies: one frame size and box per family; feet on the frame's bottom.
 ENEMY = {
     "zombie01": dict(w=96, h=128, box=[28, 20, 68, 128]),
@@ -35,15 +44,18 @@ ENEMY = {
     "ninja01": dict(w=96, h=128, box=[28, 20, 68, 128]),
 }
 for fam, dims in ENEMY.items():
+    section(fam)
     for pose, frames, speed in [("run", 8, 0.6), ("ataque", 6, 0.8), ("normal", 4, 0.6),
                                 ("death", 8, 0.6)]:
         S("spr_%s_%s" % (fam, pose), frames=frames, speed=speed, paint="enemy",
           family=fam, pose=pose, **dims)
     S("spr_%s_retrato" % fam, 90, 90, box=None, paint="enemy_face", family=fam)
+section("ninja01")
 S("spr_ninja01_ataque2", frames=6, speed=0.8, paint="enemy", family="ninja01",
   pose="throw", **ENEMY["ninja01"])
 S("spr_ninja01_kunai", 40, 12, box=[6, 3, 34, 9], paint="kunai")
 
+section("floors")
 # --- Floors: origin top-left, so y is the top edge.
 S("spr_suelo", 64, 64, origin="tl", paint="suelo")
 S("spr_suelo2", 128, 24, origin="tl", paint="suelo2")
@@ -52,6 +64,7 @@ S("spr_suelo3_skin2", 192, 32, origin="tl", paint="platform", style="candy")
 S("spr_suelo3_skin3", 128, 32, origin="tl", paint="platform", style="stone")
 S("spr_tope_bala", 32, 32, origin="tl", paint="tope")
 
+section("props")
 # --- Cones, signs, coins and the E prompt.
 S("spr_intro_cono", 64, 80, frames=4, box=[10, 6, 54, 80], speed=0.5, paint="cone")
 S("spr_intro_cono_ojos", 64, 80, frames=4, box=None, speed=0.5, paint="cone_eyes")
@@ -63,11 +76,13 @@ S("spr_boton_e", 56, 56, frames=4, box=None, speed=0.2, paint="prompt_e")
 S("spr_moneda", 48, 48, frames=6, box=[8, 8, 40, 40], speed=0.3, paint="coin", big=True)
 S("spr_moneda_marcador", 40, 40, frames=6, box=None, speed=0.3, paint="coin")
 
+section("faces")
 # --- Faces of the conversation box (about 200 x 200, centred).
 S("spr_miravela_rostro", 200, 200, frames=4, box=None, speed=0.3, paint="hero_face")
 S("spr_cono_rostro", 200, 200, frames=4, box=None, speed=0.3, paint="cone_face")
 S("spr_cono_rostro_ojos", 200, 200, frames=4, box=None, speed=0.3, paint="cone_face_eyes")
 
+section("banners")
 # --- Flashes: one pixel, top-left, stretched over the whole screen.
 S("spr_intro_flash", 1, 1, origin="tl", paint="pixel", colour="#ffffff")
 S("spr_intro_flash2", 1, 1, origin="tl", paint="pixel", colour="#000000")
@@ -82,6 +97,7 @@ S("spr_banner_menu", 840, 320, box=None, paint="title")
 S("spr_boton_jugar", 320, 120, frames=4, speed=0.2, paint="button", text="JUGAR",
   colour="#2ecc71")
 
+section("hud")
 # --- HUD of play: portrait badge, bars, counters.
 S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame")
 S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face")
@@ -91,6 +107,7 @@ for kind, col in [("salud", "#e74c3c"), ("escudo", "#3498db")]:
     S("spr_marco_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_frame")
 S("spr_mapa_fondo_dinero", 300, 60, origin=(260, 30), box=None, paint="money_plate")
 
+section("controls")
 # --- Touch controls: buttons anchored top-left (their regions' corner is their point).
 for letter, key, col in [("a", "X", "#e74c3c"), ("d", "Z", "#3498db"),
                          ("s", "W", "#2ecc71"), ("e", "E", "#f1c40f")]:
@@ -107,6 +124,7 @@ S("spr_mapa_gui_mejorar", 260, 84, paint="button", text="MEJORAR", colour="#8e44
 S("spr_mapa_gui_boton", 100, 100, paint="switch")
 S("spr_ajustes_tick", 100, 100, box=None, paint="tick")
 
+section("map")
 # --- World map: panel, nodes, sites, landscapes, scenery.
 S("spr_mapa_gui", 760, 540, origin=(380, 270), box=None, paint="panel")
 S("spr_mapa_nivel_bloqueado", 80, 80, paint="node", state="locked")
@@ -126,6 +144,7 @@ S("spr_mapa_terreno_costa", 320, 200, box=None, paint="coast")
 S("spr_mapa_granja2", 200, 160, box=None, paint="farm")
 S("spr_mapa_puntero", 40, 40, box=[18, 18, 22, 22], paint="pointer")
 
+section("screens")
 # --- Character screens.
 S("spr_marco_perfil", 1260, 620, box=None, paint="screen_frame")
 S("spr_marco_datos", 840, 480, box=None, paint="rect_frame")
@@ -152,6 +171,7 @@ for step in ["1", "5", "25", "100"]:
 S("spr_skills_max", 100, 60, paint="button", text="MAX", colour="#c0392b")
 for page, text in [("general", "General"), ("combate", "Combate"), ("progreso", "Progreso")]:
     S("spr_estadisticas_" + page, 220, 70, paint="button", text=text, colour="#8e44ad")
+section("cards")
 S("spr_marco_reliquias", 430, 200, box=None, paint="card_frame")
 S("spr_reliquia_titulo", 320, 50, box=None, paint="ribbon")
 S("spr_reliquia_nivel", 150, 44, frames=4, box=None, speed=0.2, paint="value_badge")
@@ -164,6 +184,7 @@ S("spr_icono_logros", 360, 360, paint="trophy_icon", icon="logros")
 S("spr_icono_marcadores", 360, 360, paint="trophy_icon", icon="marcadores")
 S("spr_marco_logros", 540, 540, box=None, paint="rect_frame")
 
+section("city")
 # --- City: buildings of 70-pixel tiles, sign, door, fence, tavern.
 for i in range(1, 10):
     S("spr_edificio%02d" % i, 70, 70, box=None, paint="tile", tile=i)
@@ -176,11 +197,13 @@ S("spr_cartel_ciudad", 140, 100, paint="city_sign")
 S("spr_puerta_ciudad", 140, 160, paint="city_gate")
 S("spr_ciudad_valla", 180, 80, frames=4, speed=0.5, paint="fence")
 
+section("story")
 # --- Story, sea, boat, portal.
 S("spr_agua", 256, 96, origin="tl", frames=4, box=None, speed=0.2, paint="water")
 S("spr_intro_barco", 320, 200, box=None, paint="boat")
 S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 
+section("backdrops")
 # --- Backdrops, fixed to the screen (1280 x 720, top-left).
 AREAS = ["beach", "desert", "woods", "candy", "candy_night", "pyramid", "hills"]
 for i, area in enumerate(AREAS, 1):
