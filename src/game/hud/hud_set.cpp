@@ -5,6 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/kind.h"
+#include "game/core/state.h"
+
 namespace mv::game {
 
 namespace {
@@ -54,5 +57,14 @@ void makeHudSet(World& w, HudSet set) {
 }
 
 void makeEndAnimationButton(World& w) { makeMissing(w, std::span(&kEndAnimation, 1)); }
+
+// The test room plays like a level: a fresh run and the level's HUD.
+MV_REGISTER([](KindRegistry& r) {
+  r.addRoomStart("room_pruebas", [](World& w) {
+    runReset(w);
+    w.state.set("guioculta", 0);
+    makeHudSet(w, HudSet::Level);
+  });
+});
 
 }  // namespace mv::game

@@ -50,12 +50,6 @@ void becomeImage(Instance& i, int spr) {
   if (n > 0) i.frame = std::fmod(i.frame, double(n));
 }
 
-// An effect, heard only while sound is switched on.
-void sound(World& w, std::string_view name) {
-  int snd = soundId(name);
-  if (snd >= 0 && w.state.get("sonidoactivado") == 1) w.audio().play(snd);
-}
-
 double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
@@ -95,8 +89,8 @@ void Miravela::onCreate() {
   horgrav = vergrav = 0;
   hsp = hsp_carry = vsp = 0;
   grav = heroine::kGravity;
-  jumpspeed = heroine::kBaseJumpSpeed + w.state.get("extrasalto");
-  movespeed = heroine::kBaseMoveSpeed + w.state.get("extraspeed");
+  jumpspeed = heroine::kBaseJumpSpeed + persistent(w.state, "extrasalto");
+  movespeed = heroine::kBaseMoveSpeed + persistent(w.state, "extraspeed");
   jumps = 0;
   jumpsmax = heroine::kJumpsMax;
   if (inCity()) {
@@ -168,7 +162,7 @@ void Miravela::jump() {
   cayendo = 0;
   saltando = 1;
   if (jumps > 1) {
-    sound(world(), "snd_miravela_salto");
+    playSound(world(), "snd_miravela_salto");
     startSprite(jumpImage(), kJumpPoseSpeed);
   }
   frameSpeed = kJumpPoseSpeed;
@@ -214,7 +208,7 @@ void Miravela::startDying() {
   if (w.state.get("muerte") != 1) return;
   w.state.set("muerte", 2);
   startSprite(deathImage(), kDeathPoseSpeed);
-  sound(w, "snd_explorador_muerte");
+  playSound(w, "snd_explorador_muerte");
 }
 
 void Miravela::choosePose() {
@@ -223,7 +217,7 @@ void Miravela::choosePose() {
     if (saltando == 0 && cayendo == 0 && corriendo == 0) {
       if (!meetsFloor(x + move, y)) {
         corriendo = 1;
-        double extra = world().state.get("extraspeed");
+        double extra = persistent(world().state, "extraspeed");
         startSprite(runImage(), kRunSpeedMin + (extra - 1) / 9 * kRunSpeedSpan);
       } else {
         corriendo = 0;
@@ -287,9 +281,9 @@ void Miravela::onKeyPressed(int code) {
 
 void Miravela::shoot() {
   World& w = world();
-  if (w.state.get("nivel040") != 1 || !canAct()) return;
+  if (persistent(w.state, "nivel040") != 1 || !canAct()) return;
   if (w.state.get("municionactual") <= 0) {
-    sound(w, "snd_miravela_sinmunicion");
+    playSound(w, "snd_miravela_sinmunicion");
     return;
   }
   w.state.add("balasdisparadas", 1);
@@ -297,7 +291,7 @@ void Miravela::shoot() {
   ataquemelee = ataquedistancia = 1;
   w.create("bala", x + kShotDx, y + kShotDy);
   startSprite(shotImage(), kShotPoseSpeed);
-  sound(w, w.state.get("artefactodistancia", -1) >= 0 ? "snd_miravela_paintball" : "snd_miravela_disparo");
+  playSound(w, persistent(w.state, "artefactodistancia") >= 0 ? "snd_miravela_paintball" : "snd_miravela_disparo");
 }
 
 void Miravela::strike() {
@@ -305,14 +299,14 @@ void Miravela::strike() {
   if (!canAct()) return;
   ataquemelee = ataquedistancia = 1;
   startSprite(strikeImage(), kStrikePoseSpeed);
-  sound(w, "snd_miravela_ataque");
+  playSound(w, "snd_miravela_ataque");
   w.create("haz_melee", x + facing() * kStrikeDx, y);
 }
 
 void Miravela::openProfile() {
   World& w = world();
   if (!inCity()) return;
-  sound(w, "snd_boton_normal");
+  playSound(w, "snd_boton_normal");
   w.state.set("xmapa", kMapPointerX);
   w.state.set("ymapa", kMapPointerY);
   w.state.set("xciudad", x);
@@ -324,14 +318,14 @@ void Miravela::openProfile() {
 void Miravela::leaveLevel() {
   World& w = world();
   if (inCity() || w.state.get("muerte") != 0) return;
-  sound(w, "snd_boton_normal");
+  playSound(w, "snd_boton_normal");
   w.state.set("muerte", 1);
 }
 
 void Miravela::endClosingAnimation() {
   World& w = world();
   if (w.state.get("animacionconofinal") != 1) return;
-  sound(w, "snd_boton_normal");
+  playSound(w, "snd_boton_normal");
   w.state.set("guioculta", 0);
   w.state.set("animacionconofinal", 0);
   makeHudSet(w, HudSet::City);

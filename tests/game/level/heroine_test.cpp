@@ -36,7 +36,7 @@ class HeroineTest : public ::testing::Test {
 
 TEST_F(HeroineTest, CreationTakesSkillsAndStandsOnTheGround) {
   EXPECT_EQ(h->jumpspeed, 20);
-  EXPECT_EQ(h->movespeed, 8);
+  EXPECT_EQ(h->movespeed, 9);  // extraspeed starts at 1
   EXPECT_EQ(h->grav, 1.5);
   EXPECT_EQ(h->jumps, 0);
   EXPECT_EQ(h->jumpsmax, 2);
@@ -247,6 +247,9 @@ TEST_F(HeroineTest, KeyJEndsTheClosingAnimationAndRebuildsTheCityHud) {
   EXPECT_EQ(g.state().get("animacionconofinal"), 0);
   EXPECT_EQ(g.state().get("guioculta"), 0);
   EXPECT_EQ(g.audio.started("snd_boton_normal"), 1);
+  EXPECT_TRUE(g.w().exists("gui_perfil"));
+  EXPECT_TRUE(g.w().exists("gui_dinero"));
+  EXPECT_TRUE(g.w().exists("gui_conos"));
 }
 
 TEST_F(HeroineTest, ShootAndStrike) {
