@@ -17,6 +17,7 @@ class ConeLevel : public LevelTest {
     s().set("misioncompletada", 0);
     s().set("conostotales", 20);
     s().set("conosdisponibles", 20);
+    s().set("nivel", 10);  // the HUD portrait would level up on the rewards otherwise
   }
   void rescue(double x) {
     placeHeroine(x);
