@@ -283,6 +283,70 @@ TEST_F(HeroineTest, ShootAndStrike) {
   EXPECT_EQ(h->x, x0);
 }
 
+// A jump with one jump left changes her image only at the next end of an animation.
+TEST_F(HeroineTest, SecondJumpDuringTheFallingHoldKeepsItsImageUntilTheAnimationEnds) {
+  place(2400, 300);
+  h->jumps = 2;
+  for (int i = 0; i < 30 && h->cayendo != -1; ++i) g.run(1);
+  ASSERT_EQ(h->cayendo, -1);
+  ASSERT_EQ(h->sprite, sprite("spr_miravela01_jumpdown01"));
+  g.tapKey(mv::key::W);  // the first jump in the air: both are still there
+  EXPECT_EQ(h->sprite, sprite("spr_miravela01_jumpup"));
+  for (int i = 0; i < 30 && h->vsp < 0; ++i) g.run(1);
+  for (int i = 0; i < 30 && h->cayendo != -1; ++i) g.run(1);
+  ASSERT_EQ(h->sprite, sprite("spr_miravela01_jumpdown01"));
+  int sounds = g.audio.started("snd_miravela_salto");
+  g.tapKey(mv::key::W);
+  EXPECT_EQ(h->jumps, 0);
+  EXPECT_EQ(h->saltando, 1);
+  EXPECT_EQ(h->cayendo, 0);
+  EXPECT_EQ(h->vsp, -20);
+  EXPECT_EQ(h->sprite, sprite("spr_miravela01_jumpdown01"));
+  EXPECT_EQ(g.audio.started("snd_miravela_salto"), sounds);
+  for (int i = 0; i < 10 && h->saltando == 1; ++i) g.run(1);
+  EXPECT_EQ(h->saltando, -1);
+  EXPECT_EQ(h->sprite, sprite("spr_miravela01_jumpup01"));
+}
+
+TEST_F(HeroineTest, ShotFacingLeftStartsToHerRightAndFliesLeft) {
+  g.state().set("nivel040", 1);
+  g.run(2);
+  g.tapKey(mv::key::A);
+  ASSERT_EQ(h->facing(), -1);
+  g.run(1);
+  g.tapKey(mv::key::Z);
+  mv::Instance* shot = g.w().first("bala");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->y, h->y + 2);
+  double x0 = shot->x;
+  g.run(1);
+  EXPECT_LT(shot->x, x0);
+  EXPECT_GT(x0, h->x);
+}
+
+// A fractional move that would meet a floor sliver the next whole pixel clears takes no
+// whole-pixel steps: the steps never outrun the move itself.
+TEST_F(HeroineTest, PixelStepsAreBoundedByTheLengthOfTheMove) {
+  const mv::SpriteInfo* floorPic = mv::spriteInfo(mv::spriteId("spr_suelo"));
+  ASSERT_NE(floorPic, nullptr);
+  mv::Box b;
+  ASSERT_TRUE(h->boxAt(1000, 1000, &b));
+  // A sliver 0.3 px wide just inside her left edge, from far above her to far below.
+  const double width = 0.3, left = b.x1 + 0.6;
+  mv::RoomData r;
+  r.name = "room_astilla";
+  r.width = 4000;
+  r.height = 4000;
+  r.instances.push_back({"suelo", left, 0, width / floorPic->width, 3000.0 / floorPic->height});
+  r.instances.push_back({"miravela", 1000, 1000});
+  ASSERT_TRUE(g.w().startRoom(r));
+  h = mv::game::findHeroine(g.w());
+  h->horgrav = 2.5;  // a move of 0.5 px to the right after this frame's decay
+  g.run(1);          // without the bound she would step right for ever
+  EXPECT_EQ(h->x, 1000);
+  EXPECT_EQ(h->hsp, 0);
+}
+
 TEST_F(HeroineTest, DamageRule) {
   struct Case {
     double hit, shield, health;
