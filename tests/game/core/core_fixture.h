@@ -39,7 +39,7 @@ inline void ensureStartupAssets() {
   ensureSprite("spr_boton_jugar", 300, 120);
   ensureSprite("spr_banner_menu", 800, 240);
   for (const char* s : {"spr_back01", "spr_back02", "spr_back03", "spr_back04", "spr_back05", "spr_back06",
-                        "spr_back07", "spr_fondo_menu"})
+                        "spr_back07", "spr_fondo_menu", "spr_fondo_menu2"})
     ensureSprite(s, 1280, 720);
   for (const char* s : {"snd_musica_intro", "snd_musica_desierto", "snd_musica_zombies", "snd_musica_ninjas",
                         "snd_musica_gatos", "snd_musica_gatos_especial", "snd_musica_mapa", "snd_musica_ciudad"})
