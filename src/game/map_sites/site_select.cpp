@@ -1,0 +1,17 @@
+#include "game/map_sites/site_select.h"
+
+#include "game/core/state.h"
+
+namespace mv::game {
+
+void selectSite(World& w, int siteNumber, double x, double y) {
+  playSound(w, "snd_boton_normal");
+  if (w.state.get("mapaseleccionado") != 0) return;
+  w.state.set("mapaseleccionado", siteNumber);
+  if (Instance* p = w.first("mapa_puntero")) {
+    p->x = x;
+    p->y = y;
+  }
+}
+
+}  // namespace mv::game

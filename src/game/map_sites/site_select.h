@@ -1,0 +1,15 @@
+// The selection step that every map site shares: the click, and, only while nothing is
+// selected, the site number and the map pointer onto the site.
+#pragma once
+
+#include "engine/world.h"
+
+namespace mv::game {
+
+void selectSite(World& w, int siteNumber, double x, double y);
+
+// Draw depths: nodes, the castle and scenery 10000 - y; special sites and temples 9000 - y.
+constexpr double kNodeDepthBase = 10000;
+constexpr double kSiteDepthBase = 9000;
+
+}  // namespace mv::game

@@ -1,0 +1,127 @@
+// The special-level sites and temples (landscape until they open), the castle that leads
+// back to the city, and the map's scenery.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "game/core/button.h"
+#include "game/core/state.h"
+#include "game/map/site_table.h"
+#include "game/map_sites/site_select.h"
+
+namespace mv::game {
+
+namespace {
+
+constexpr double kBadgeDy = 55;
+constexpr double kTempleOpensAt = 50;  // clears of its special level
+constexpr double kCityCooldown = 2;    // the city's E cooldown on the way in
+
+struct SiteSpec {
+  const char* kind;
+  int number;
+  const char* opensBy;  // the figure that opens the site
+  double opensAt;       // equal to 1 for a level flag; at least this for a clear counter
+  bool flag;
+  const char* landmark;
+  const char* badge;
+  const char* landscape;
+};
+constexpr std::array<SiteSpec, 8> kSites{{
+    {"mapa_nivelespecial01", 2001, "nivel075", 1, true, "spr_mapa_mina2", "nivelespecial01", "spr_mapa_terreno_rocon"},
+    {"mapa_nivelespecial02", 2002, "nivel100", 1, true, "spr_mapa_portal", "nivelespecial02", "spr_mapa_terreno_rocon"},
+    {"mapa_nivelespecial03", 2003, "nivel140", 1, true, "spr_mapa_piramide", "nivelespecial03",
+     "spr_mapa_terreno_desiertorocas"},
+    {"mapa_nivelespecial04", 2004, "nivel190", 1, true, "spr_mapa_ninjas", "nivelespecial04",
+     "spr_mapa_terreno_pantano4"},
+    {"mapa_artefactovida", 10001, "nivelespecial01", kTempleOpensAt, false, "spr_mapa_templo", "artefactovida",
+     "spr_mapa_terreno_piedra"},
+    {"mapa_artefactodistancia", 10002, "nivelespecial02", kTempleOpensAt, false, "spr_mapa_templo",
+     "artefactodistancia", "spr_mapa_terreno_piedra"},
+    {"mapa_artefactomelee", 10003, "nivelespecial03", kTempleOpensAt, false, "spr_mapa_templo", "artefactomelee",
+     "spr_mapa_terreno_arena"},
+    {"mapa_artefactoescudo", 10004, "nivelespecial04", kTempleOpensAt, false, "spr_mapa_templo", "artefactoescudo",
+     "spr_mapa_terreno_pantano"},
+}};
+
+double wrapped(double frame, int pic) {
+  const SpriteInfo* s = mv::spriteInfo(pic);
+  return std::fmod(std::floor(frame), s ? std::max(1, s->frames) : 1);
+}
+
+class MapaSitio : public ScreenButton {
+ public:
+  void onCreate() override {
+    for (const SiteSpec& s : kSites)
+      if (kindName() == s.kind) spec_ = &s;
+    depth = kSiteDepthBase - y;
+    pulsado = 0;
+  }
+
+  void onDraw() override {
+    if (!spec_) return;
+    Renderer& r = world().renderer();
+    if (!open()) {
+      int land = spriteId(spec_->landscape);
+      r.sprite(land, wrapped(frame, land), x, y);
+      return;
+    }
+    int mark = spriteId(spec_->landmark);
+    int plate = spriteId("spr_nodo_nivel");
+    r.sprite(mark, wrapped(frame, mark), x, y);
+    r.sprite(plate, wrapped(frame, plate), x, y + kBadgeDy);
+    double value = persistent(world().state, spec_->badge);
+    r.text(fontId("font_nivel"), std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
+           HAlign::Center, VAlign::Middle, kBlack);
+  }
+
+ protected:
+  void act() override {
+    if (spec_ && open()) selectSite(world(), spec_->number, x, y);
+  }
+
+ private:
+  bool open() const {
+    double v = persistent(world().state, spec_->opensBy);
+    return spec_->flag ? v == 1 : v >= spec_->opensAt;
+  }
+  const SiteSpec* spec_ = nullptr;
+};
+
+// The castle: back to the city at any time, with the run state reset.
+class MapaCastillo : public ScreenButton {
+ public:
+  void onCreate() override {
+    depth = kNodeDepthBase - y;
+    pulsado = 0;
+  }
+
+ protected:
+  void act() override {
+    World& w = world();
+    playSound(w, "snd_boton_normal");
+    runReset(w);
+    w.state.set("ecd", kCityCooldown);
+    w.gotoRoom("room_ciudad");
+  }
+};
+
+class MapaEscenario : public Instance {
+ public:
+  void onCreate() override { depth = kNodeDepthBase - y; }
+};
+
+}  // namespace
+
+MV_REGISTER([](KindRegistry& r) {
+  // The site's shape, its tap area, is the same whether it shows its landmark or landscape.
+  for (const SiteSpec& s : kSites)
+    r.add<MapaSitio>({.name = s.kind, .sprite = s.landmark, .mask = s.landmark, .pointer = true});
+  r.add<MapaCastillo>({.name = "mapa_castillo", .sprite = "spr_mapa_castillo", .pointer = true});
+  r.add<MapaEscenario>({.name = "mapa_terreno_costa", .sprite = "spr_mapa_terreno_costa"});
+  r.add<MapaEscenario>({.name = "mapa_granja2", .sprite = "spr_mapa_granja2"});
+});
+
+}  // namespace mv::game
