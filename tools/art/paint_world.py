@@ -1,0 +1,674 @@
+"""The world: floors, platforms, coins, signs, the city's buildings, the sea, the boat, the
+portal, the world-map sites and the backdrops of the areas."""
+import math
+import random
+
+import svg
+from svg import INK, shade, circle, ellipse, poly, path, rect, group, line, limb, text
+from painters import painter
+
+TAU = 2 * math.pi
+
+# One palette per area: sky, sky shade, far, near, ground, accent.
+AREA = {
+    "beach":   dict(sky="#7fd6ff", sky2="#b8ecff", far="#5cc2a8", near="#2e9e7e", ground="#f5d58a", accent="#ff8c42"),
+    "desert":  dict(sky="#ffb86b", sky2="#ffe0a3", far="#e8a25a", near="#c97b3a", ground="#f0c27a", accent="#3d9c5a"),
+    "woods":   dict(sky="#3b2f5c", sky2="#5e4b8a", far="#2c3e50", near="#1e2b38", ground="#4e5d3a", accent="#b6ff5c"),
+    "candy":   dict(sky="#ffc2e2", sky2="#ffe3f1", far="#c9a0ff", near="#ff8fc8", ground="#fff0a8", accent="#7ee8fa"),
+    "swamp":   dict(sky="#9fbf8f", sky2="#c9dcb8", far="#5f7f5a", near="#3f5f45", ground="#5a6b3a", accent="#c2e05a"),
+    "pyramid": dict(sky="#f6a35c", sky2="#ffd39a", far="#d9a35f", near="#b7793e", ground="#e9b872", accent="#ffe066"),
+    "hills":   dict(sky="#ffd7c2", sky2="#fff1e6", far="#a3c9a8", near="#5e9c76", ground="#8cbf6a", accent="#e53935"),
+    "city":    dict(sky="#8ecbff", sky2="#cfe9ff", far="#9fb4d9", near="#6f86b8", ground="#bfa37a", accent="#ffcc33"),
+}
+
+
+# ------------------------------------------------------------------ floors and platforms
+
+@painter("suelo")
+def paint_suelo(p, f):
+    # a block of earth with a grass top; it is scaled freely by the rooms
+    return (rect(0, 0, 64, 64, "#a8714a", stroke=None) + rect(0, 40, 64, 24, "#8d5a36", stroke=None) +
+            circle(16, 30, 4, "#8d5a36", stroke=None) + circle(44, 50, 5, "#6f4426", stroke=None) +
+            rect(0, 0, 64, 14, "#6fcf4a", stroke=None) + rect(0, 10, 64, 4, "#4fa83a", stroke=None) +
+            rect(1, 1, 62, 62, None, sw=2))
+
+
+@painter("suelo2")
+def paint_suelo2(p, f):
+    out = [rect(1.5, 1.5, 125, 12, "#c98b4f", r=3), rect(3, 9, 122, 4, shade("#c98b4f", 0.8), stroke=None)]
+    for x in (10, 64, 118):
+        out.append(rect(x - 4, 13, 8, 10, "#8d5a36", r=1, sw=2))
+    for x in (32, 96):
+        out.append(line(x, 3, x, 12, sw=1.5))
+    return "".join(out)
+
+
+@painter("platform")
+def paint_platform(p, f):
+    w, h = p.w, p.h
+    style = p.style
+    if style == "wood":
+        top, side = "#c98b4f", "#8d5a36"
+    elif style == "candy":
+        top, side = "#ff8fc8", "#ffffff"
+    else:
+        top, side = "#9aa5b1", "#6b7682"
+    out = [rect(1.5, 1.5, w - 3, h - 3, side, r=8), rect(1.5, 1.5, w - 3, 12, top, r=6)]
+    if style == "candy":
+        for i in range(0, w, 24):
+            out.append(poly([(i + 4, 14), (i + 16, 14), (i + 8, h - 3), (i - 4, h - 3)], "#ff5fa8", stroke=None))
+        out.append(rect(1.5, 1.5, w - 3, h - 3, None, r=8))
+    elif style == "wood":
+        for x in range(32, w, 32):
+            out.append(line(x, 14, x, h - 4, sw=1.5))
+        out.append(rect(6, 18, w - 12, 3, shade(side, 0.8), stroke=None))
+    else:
+        for x in range(0, w, 32):
+            out.append(rect(x + 3, 16, 26, 11, shade(side, 1.15), r=2, sw=1.5))
+    # little arrows: it moves
+    out.append(poly([(10, 7), (16, 4), (16, 10)], "#ffffff", stroke=None, opacity=0.8))
+    out.append(poly([(w - 10, 7), (w - 16, 4), (w - 16, 10)], "#ffffff", stroke=None, opacity=0.8))
+    return "".join(out)
+
+
+@painter("tope")
+def paint_tope(p, f):
+    return rect(2, 2, 28, 28, "#ff5252", r=4, sw=2, opacity=0.5) + line(8, 8, 24, 24, sw=3) + line(24, 8, 8, 24, sw=3)
+
+
+# ------------------------------------------------------------------ props
+
+@painter("sign")
+def paint_sign(p, f):
+    wave = [0, 2][f % 2]
+    out = [rect(44, 40, 8, 40, "#8d5a36", sw=2.5),
+           rect(8, 6, 80, 40, "#ffd23f", r=6),
+           rect(8, 36, 80, 10, shade("#ffd23f", 0.8), stroke=None),
+           rect(8, 6, 80, 40, None, r=6),
+           text(42, 26, "SALIDA", 14, fill=INK),
+           poly([(70 + wave, 18), (80 + wave, 26), (70 + wave, 34)], "#2ecc71", sw=2)]
+    return "".join(out)
+
+
+@painter("prompt_e")
+def paint_prompt(p, f):
+    bob = [0, -2, -3, -2][f]
+    return group([circle(28, 26, 22, "#f1c40f", sw=3), circle(28, 30, 18, shade("#f1c40f", 0.85), stroke=None),
+                  circle(28, 26, 18, "#f1c40f", stroke=None),
+                  text(28, 27, "E", 26, fill="#ffffff", stroke=INK, sw=4),
+                  poly([(22, 47), (34, 47), (28, 54)], "#f1c40f", sw=2.5)],
+                 transform="translate(0 %d)" % bob)
+
+
+def coin(cx, cy, r, f, frames):
+    t = math.cos(TAU * f / frames)
+    rx = max(1.5, abs(t) * r)
+    gold, dark = "#ffcf3a", "#d99a14"
+    out = [ellipse(cx, cy, rx, r, dark if t < 0 else gold, sw=2.5)]
+    if rx > 4:
+        out.append(ellipse(cx, cy, rx * 0.65, r * 0.65, None, stroke=dark, sw=2))
+        out.append(text(cx, cy + 1, "$", r * 0.9, fill=dark if t > 0 else gold, extra='transform="translate(%s %s) scale(%s 1) translate(%s %s)"' % (
+            svg.f2(cx), 0, svg.f2(max(0.1, abs(t))), svg.f2(-cx), 0)))
+    out.append(ellipse(cx - rx * 0.4, cy - r * 0.45, max(1, rx * 0.2), r * 0.15, "#fff6c9", stroke=None))
+    return "".join(out)
+
+
+@painter("coin")
+def paint_coin(p, f):
+    return coin(p.w / 2, p.h / 2, p.w / 2 - 3, f, p.frames)
+
+
+# ------------------------------------------------------------------ city buildings (70-pixel tiles)
+
+BRICK, BRICK2, ROOF, ROOF2 = "#e8b07a", "#c98d5a", "#c0392b", "#922b21"
+
+
+@painter("tile")
+def paint_tile(p, f):
+    i = p.tile
+    row = (i - 1) // 3        # 0 ground, 1 wall, 2 roof
+    col = (i - 1) % 3         # 0 left end, 1 middle, 2 right end
+    out = []
+    if row < 2:
+        out.append(rect(0, 0, 70, 70, BRICK, stroke=None))
+        for y in range(0, 70, 14):
+            off = 0 if (y // 14) % 2 == 0 else 17
+            out.append(line(0, y, 70, y, stroke=BRICK2, sw=2))
+            for x in range(off, 70, 35):
+                out.append(line(x, y, x, y + 14, stroke=BRICK2, sw=2))
+        if row == 0:
+            out.append(rect(0, 56, 70, 14, "#9e9e9e", stroke=None))
+            out.append(line(0, 56, 70, 56, sw=2))
+        else:
+            out.append(rect(0, 0, 70, 6, "#f5d0a9", stroke=None))
+        if col == 0:
+            out.append(line(1.5, 0, 1.5, 70, sw=3))
+        if col == 2:
+            out.append(line(68.5, 0, 68.5, 70, sw=3))
+    else:
+        # roof: tiles sloping at the ends
+        x0 = 20 if col == 0 else 0
+        x1 = 50 if col == 2 else 70
+        pts = [(0, 70), (70, 70)]
+        if col == 0:
+            pts = [(0, 70), (70, 70), (70, 20), (30, 20)]
+        elif col == 2:
+            pts = [(0, 70), (70, 70), (40, 20), (0, 20)]
+        else:
+            pts = [(0, 70), (70, 70), (70, 20), (0, 20)]
+        out.append(poly(pts, ROOF, stroke=None))
+        for y in range(30, 70, 12):
+            out.append(line(0, y, 70, y, stroke=ROOF2, sw=2))
+        out.append(rect(0, 16, 70, 8, ROOF2, stroke=None))
+        out.append(svg.polyline([pts[3], pts[2]] if col != 1 else [(0, 20), (70, 20)], sw=3))
+        if col == 0:
+            out.append(line(30, 20, 0, 70, sw=3))
+        if col == 2:
+            out.append(line(40, 20, 70, 70, sw=3))
+        if col == 1:
+            out.append(rect(26, 0, 18, 22, "#8d6e63", sw=2.5))
+        del x0, x1
+    return "".join(out)
+
+
+@painter("door")
+def paint_door(p, f):
+    if p.part == "lower":
+        return (rect(14, 8, 42, 62, "#8d5a36", r=0) + path("M 14 20 A 21 14 0 0 1 56 20", "#8d5a36") +
+                rect(18, 14, 34, 56, shade("#8d5a36", 0.8), stroke=None) + circle(46, 42, 3, "#ffd23f", sw=1.5) +
+                line(35, 14, 35, 70, sw=2))
+    return (rect(10, 18, 50, 40, "#7fd6ff", r=4) + line(35, 18, 35, 58, sw=2) + line(10, 38, 60, 38, sw=2) +
+            rect(6, 56, 58, 8, "#8d5a36", r=2, sw=2))
+
+
+@painter("window")
+def paint_window(p, f):
+    glass = {2: "#ffe27a", 3: "#7fd6ff", 4: "#ffe27a", 5: "#a5e1ff"}[p.style]
+    out = [rect(6, 6, 38, 38, glass, r=4 if p.style in (3, 5) else 19)]
+    out.append(line(25, 6, 25, 44, sw=2))
+    out.append(line(6, 25, 44, 25, sw=2))
+    if p.style in (3, 4):
+        out.append(rect(3, 40, 44, 7, "#8d5a36", r=2, sw=2))
+    out.append(rect(10, 10, 8, 8, "#ffffff", stroke=None, opacity=0.6))
+    return "".join(out)
+
+
+@painter("tavern_sign")
+def paint_tavern_sign(p, f):
+    return (line(45, 0, 45, 8, sw=3) + rect(4, 8, 82, 48, "#6d4c41", r=6) +
+            rect(9, 13, 72, 38, "#a1887f", r=4, sw=2) + text(45, 32, "TABERNA", 12, fill="#fff3e0", stroke=INK, sw=3))
+
+
+@painter("city_sign")
+def paint_city_sign(p, f):
+    return (rect(20, 50, 10, 50, "#8d5a36", sw=2.5) + rect(110, 50, 10, 50, "#8d5a36", sw=2.5) +
+            rect(6, 8, 128, 56, "#ffe0b2", r=6) + rect(6, 52, 128, 12, shade("#ffe0b2", 0.85), stroke=None) +
+            rect(6, 8, 128, 56, None, r=6) + text(70, 27, "PRÓXIMA", 13, fill=INK) +
+            text(70, 45, "APERTURA", 13, fill="#c0392b"))
+
+
+@painter("city_gate")
+def paint_city_gate(p, f):
+    stone, dark = "#b0a58f", "#8c8170"
+    out = [rect(4, 20, 132, 140, stone), rect(4, 20, 132, 16, dark, stroke=None), rect(4, 20, 132, 140, None),
+           path("M 30 160 L 30 70 A 40 40 0 0 1 110 70 L 110 160 Z", "#5d4037"),
+           path("M 40 160 L 40 74 A 30 30 0 0 1 100 74 L 100 160 Z", "#3e2723", stroke=None)]
+    for x in (46, 58, 70, 82, 94):
+        out.append(line(x, 60 if x in (58, 70, 82) else 72, x, 160, stroke="#795548", sw=3))
+    for x in range(4, 136, 22):
+        out.append(rect(x, 4, 14, 18, stone, sw=2.5))
+    out.append(circle(70, 44, 10, "#ffcc33", sw=2.5))
+    return "".join(out)
+
+
+@painter("fence")
+def paint_fence(p, f):
+    wob = [0, 1, 0, -1][f]
+    out = [rect(0, 34, 180, 10, "#c98b4f", sw=2.5), rect(0, 58, 180, 10, "#c98b4f", sw=2.5)]
+    for i, x in enumerate(range(8, 180, 28)):
+        dx = wob * (1 if i % 2 else -1)
+        out.append(poly([(x + dx, 14), (x + 8 + dx, 6), (x + 16 + dx, 14), (x + 16, 78), (x, 78)], "#e0a96d", sw=2.5))
+        out.append(rect(x + 10, 16, 4, 60, shade("#e0a96d", 0.85), stroke=None))
+    out.append(rect(60, 26, 60, 26, "#ffffff", r=3, sw=2))
+    out.append(text(90, 39, "OBRAS", 12, fill="#c0392b"))
+    return "".join(out)
+
+
+# ------------------------------------------------------------------ sea, boat, portal
+
+@painter("water")
+def paint_water(p, f):
+    w, h = p.w, p.h
+    shift = -16 * f
+    out = [rect(0, 18, w, h - 18, "#2e86de", stroke=None), rect(0, 60, w, h - 60, "#1b6bb8", stroke=None)]
+    pts = [(0, h)]
+    for x in range(-64, w + 65, 4):
+        pts.append((x + shift, 16 + 6 * math.sin(TAU * x / 64)))
+    pts.append((w + 64, h))
+    crest = poly(pts, "#54a0ff", stroke=None)
+    out.append(crest)
+    line_pts = [(x + shift, 16 + 6 * math.sin(TAU * x / 64)) for x in range(-64, w + 65, 4)]
+    out.append(svg.polyline(line_pts, stroke="#ffffff", sw=3))
+    for x in range(0, w + 64, 64):
+        out.append(line(x + 20 + shift, 44, x + 40 + shift, 44, stroke="#a5d8ff", sw=3))
+        out.append(line(x + 52 + shift / 2, 74, x + 64 + shift / 2, 74, stroke="#a5d8ff", sw=2))
+    return "".join(out)
+
+
+@painter("boat")
+def paint_boat(p, f):
+    out = [line(150, 20, 150, 130, sw=6), line(150, 20, 150, 130, stroke="#8d5a36", sw=3),
+           poly([(156, 26), (156, 118), (236, 118)], "#ffffff"),
+           poly([(144, 34), (144, 118), (84, 118)], "#f5f5f5"),
+           poly([(150, 14), (176, 20), (150, 26)], "#e74c3c", sw=2),
+           path("M 12 124 L 308 124 L 270 186 L 52 186 Z", "#c0392b"),
+           path("M 30 150 L 290 150 L 278 170 L 42 170 Z", shade("#c0392b", 0.8), stroke=None),
+           rect(12, 118, 296, 12, "#ffffff", r=3)]
+    for x in (90, 150, 210):
+        out.append(circle(x, 150, 7, "#7fd6ff", sw=2.5))
+    return "".join(out)
+
+
+@painter("portal")
+def paint_portal(p, f):
+    n = p.frames
+    cx, cy = 100, 130
+    if f < 7:
+        t = (f + 1) / 7.0
+    else:
+        t = 1.0
+    spin = f * 40
+    out = [ellipse(cx, 250, 70 * t, 9 * t, "#000000", stroke=None, opacity=0.2)]
+    out.append(ellipse(cx, cy, 84 * t, 118 * t, "#7b2ff7", sw=4))
+    out.append(ellipse(cx, cy, 70 * t, 102 * t, "#b388ff", stroke=None))
+    out.append(ellipse(cx, cy, 52 * t, 80 * t, "#e1bee7", stroke=None))
+    for i in range(3):
+        a0 = spin + i * 120
+        pts = []
+        for k in range(18):
+            a = math.radians(a0 + k * 14)
+            r = (0.15 + 0.85 * k / 17.0)
+            pts.append((cx + 60 * t * r * math.cos(a), cy + 90 * t * r * math.sin(a)))
+        out.append(svg.polyline(pts, stroke="#ffffff", sw=4, opacity=0.85))
+    if f >= 7:
+        for i in range(4):
+            a = math.radians(spin * 1.5 + i * 90)
+            out.append(poly(svg.star(cx + 92 * math.cos(a), cy + 122 * math.sin(a), 7, 3), "#fff36b", sw=1.5))
+    return "".join(out)
+
+
+# ------------------------------------------------------------------ backdrops
+
+def hills(w, base, amp, period, phase, col, h=720, step=16, jag=0.0, seed=0):
+    rnd = random.Random(seed)
+    pts = [(0, h)]
+    for x in range(0, w + step, step):
+        y = base - amp * (0.6 * math.sin(TAU * x / period + phase) + 0.4 * math.sin(TAU * x / (period * 0.37) + phase * 2))
+        if jag:
+            y += rnd.uniform(-jag, jag)
+        pts.append((x, y))
+    pts.append((w, h))
+    return poly(pts, col, stroke=INK, sw=3)
+
+
+def palm(x, y, s=1.0):
+    trunk = [(x, y), (x + 6 * s, y - 60 * s), (x + 18 * s, y - 120 * s)]
+    out = [limb(trunk, "#a0703d", 12 * s)]
+    tx, ty = trunk[-1]
+    for a in (-150, -110, -60, -20, 20):
+        r = math.radians(a)
+        ex, ey = tx + 60 * s * math.cos(r), ty + 40 * s * math.sin(r) + 20 * s
+        out.append(path("M %s %s Q %s %s %s %s" % (svg.f2(tx), svg.f2(ty), svg.f2((tx + ex) / 2), svg.f2(ty - 25 * s),
+                                                     svg.f2(ex), svg.f2(ey)), None, stroke=INK, sw=16 * s))
+        out.append(path("M %s %s Q %s %s %s %s" % (svg.f2(tx), svg.f2(ty), svg.f2((tx + ex) / 2), svg.f2(ty - 25 * s),
+                                                     svg.f2(ex), svg.f2(ey)), None, stroke="#3fbf5f", sw=10 * s))
+    out.append(circle(tx - 4, ty + 6, 7 * s, "#8d5a36", sw=2))
+    out.append(circle(tx + 8, ty + 8, 7 * s, "#8d5a36", sw=2))
+    return "".join(out)
+
+
+def cactus(x, y, s=1.0, col="#3d9c5a"):
+    out = [rect(x - 10 * s, y - 90 * s, 20 * s, 90 * s, col, r=10 * s),
+           limb([(x - 8 * s, y - 40 * s), (x - 28 * s, y - 40 * s), (x - 28 * s, y - 66 * s)], col, 14 * s),
+           limb([(x + 8 * s, y - 56 * s), (x + 26 * s, y - 56 * s), (x + 26 * s, y - 80 * s)], col, 14 * s),
+           rect(x - 3 * s, y - 84 * s, 4 * s, 70 * s, shade(col, 1.25), stroke=None, r=2)]
+    return "".join(out)
+
+
+def dead_tree(x, y, s=1.0, col="#2b2233"):
+    out = [limb([(x, y), (x + 4 * s, y - 80 * s), (x - 6 * s, y - 150 * s)], col, 16 * s, ink=col)]
+    for (a, b, c) in ((-60, 40, 90), (70, 30, 120), (-30, 60, 140)):
+        bx, by = x + a * 0.2 * s, y - c * s
+        out.append(limb([(bx, by), (bx + a * s, by - b * s)], col, 6 * s, ink=col))
+    return "".join(out)
+
+
+def tombstone(x, y, s=1.0):
+    return (path("M %s %s L %s %s A %s %s 0 0 1 %s %s L %s %s Z" % (
+        svg.f2(x - 18 * s), svg.f2(y), svg.f2(x - 18 * s), svg.f2(y - 34 * s), svg.f2(18 * s), svg.f2(18 * s),
+        svg.f2(x + 18 * s), svg.f2(y - 34 * s), svg.f2(x + 18 * s), svg.f2(y)), "#8a8fa3") +
+        line(x, y - 40 * s, x, y - 18 * s, sw=3) + line(x - 8 * s, y - 32 * s, x + 8 * s, y - 32 * s, sw=3))
+
+
+def lollipop(x, y, s, col):
+    out = [line(x, y, x, y - 110 * s, stroke=INK, sw=10 * s), line(x, y, x, y - 110 * s, stroke="#ffffff", sw=6 * s),
+           circle(x, y - 140 * s, 38 * s, col)]
+    pts = [(x + 30 * s * (k / 30.0) * math.cos(k * 0.5), y - 140 * s + 30 * s * (k / 30.0) * math.sin(k * 0.5)) for k in range(31)]
+    out.append(svg.polyline(pts, stroke="#ffffff", sw=6 * s))
+    return "".join(out)
+
+
+def pyramid(x, y, s, col):
+    return (poly([(x - 160 * s, y), (x, y - 150 * s), (x + 160 * s, y)], col) +
+            poly([(x, y - 150 * s), (x + 160 * s, y), (x + 40 * s, y)], shade(col, 0.82), stroke=None) +
+            poly([(x - 160 * s, y), (x, y - 150 * s), (x + 160 * s, y)], None))
+
+
+def pagoda(x, y, s, col="#e53935"):
+    out = [rect(x - 30 * s, y - 110 * s, 60 * s, 110 * s, "#fbe9e7")]
+    for k in range(3):
+        yy = y - 40 * s - k * 42 * s
+        ww = (80 - k * 14) * s
+        out.append(path("M %s %s Q %s %s %s %s L %s %s Q %s %s %s %s Z" % (
+            svg.f2(x - ww), svg.f2(yy), svg.f2(x - ww * 0.5), svg.f2(yy - 6 * s), svg.f2(x - ww * 0.4), svg.f2(yy - 20 * s),
+            svg.f2(x + ww * 0.4), svg.f2(yy - 20 * s), svg.f2(x + ww * 0.5), svg.f2(yy - 6 * s), svg.f2(x + ww), svg.f2(yy)), col))
+    out.append(line(x, y - 170 * s, x, y - 150 * s, sw=4 * s))
+    return "".join(out)
+
+
+def clouds(w, n, y0, col="#ffffff", seed=1):
+    rnd = random.Random(seed)
+    out = []
+    for i in range(n):
+        x = rnd.uniform(0, w)
+        y = y0 + rnd.uniform(-40, 40)
+        s = rnd.uniform(0.7, 1.3)
+        out.append(group([ellipse(x, y, 60 * s, 22 * s, col, sw=3), ellipse(x - 30 * s, y - 10 * s, 30 * s, 22 * s, col, sw=3),
+                          ellipse(x + 20 * s, y - 18 * s, 34 * s, 26 * s, col, sw=3),
+                          ellipse(x, y + 4 * s, 58 * s, 16 * s, col, stroke=None)]))
+    return "".join(out)
+
+
+def sky(c, w=1280, h=720):
+    return (rect(0, 0, w, h, c["sky"], stroke=None) + rect(0, h * 0.42, w, h * 0.58, c["sky2"], stroke=None))
+
+
+def backdrop(area, w=1280, h=720):
+    c = AREA[area]
+    out = [sky(c, w, h)]
+    rnd = random.Random(area)
+    if area == "beach":
+        out.append(circle(1040, 150, 70, "#fff36b", sw=4))
+        out.append(clouds(w, 5, 160, seed=3))
+        out.append(rect(0, 400, w, 200, "#2e86de", stroke=None))
+        out.append(rect(0, 400, w, 12, "#54a0ff", stroke=None))
+        out.append(line(0, 400, w, 400, sw=3))
+        out.append(path("M 560 402 Q 640 340 760 402 Z", c["far"]))
+        out.append(palm(660, 395, 0.35))
+        for i in range(10):
+            x = rnd.uniform(0, w)
+            y = rnd.uniform(430, 540)
+            out.append(line(x, y, x + 40, y, stroke="#a5d8ff", sw=3))
+        out.append(hills(w, 560, 10, 600, 1.0, c["ground"], step=32))
+        for x, s in ((120, 1.1), (330, 0.8), (980, 1.2), (1180, 0.9)):
+            out.append(palm(x, 600, s))
+        out.append(rect(0, 640, w, 80, shade(c["ground"], 0.88), stroke=None))
+    elif area == "desert":
+        out.append(circle(300, 170, 80, "#fff3b0", sw=4))
+        out.append(hills(w, 430, 50, 1100, 0.0, c["far"], seed=2))
+        out.append(hills(w, 520, 35, 700, 2.0, c["near"], seed=3))
+        for x, s in ((160, 1.0), (700, 0.8), (1100, 1.1)):
+            out.append(cactus(x, 560 + 20 * s, s))
+        out.append(hills(w, 600, 18, 500, 1.0, c["ground"]))
+    elif area == "woods":
+        out.append(circle(1000, 140, 70, "#f4f1c9", sw=4))
+        out.append(circle(975, 125, 60, c["sky"], stroke=None))
+        out.append(hills(w, 420, 40, 800, 0.3, c["far"], seed=4))
+        for x in range(40, w, 150):
+            out.append(dead_tree(x + rnd.uniform(-30, 30), 520, rnd.uniform(0.9, 1.4), col="#1b1428"))
+        out.append(hills(w, 540, 20, 600, 1.5, c["near"]))
+        for x in (200, 520, 860, 1150):
+            out.append(tombstone(x, 600, 1.3))
+        out.append(hills(w, 610, 10, 400, 0.5, c["ground"]))
+        for i in range(14):
+            out.append(ellipse(rnd.uniform(0, w), rnd.uniform(560, 700), rnd.uniform(60, 160), 10, "#c6f0ff",
+                               stroke=None, opacity=0.15))
+    elif area == "candy":
+        out.append(clouds(w, 6, 150, col="#ffffff", seed=6))
+        out.append(hills(w, 440, 60, 700, 1.0, c["far"], seed=5))
+        for x, col in ((140, "#ff5fa8"), (420, "#7ee8fa"), (760, "#ffd23f"), (1080, "#a0ff7e")):
+            out.append(lollipop(x, 560, rnd.uniform(0.8, 1.2), col))
+        out.append(hills(w, 560, 25, 500, 0.0, c["near"]))
+        for i in range(30):
+            x, y = rnd.uniform(0, w), rnd.uniform(580, 700)
+            out.append(rect(x, y, 14, 6, rnd.choice(["#ffffff", "#ffd23f", "#7ee8fa", "#a0ff7e"]), r=3, sw=1.5))
+    elif area == "swamp":
+        out.append(circle(960, 170, 60, "#f0f4c3", sw=4))
+        out.append(hills(w, 420, 30, 900, 0.8, c["far"], seed=7))
+        for x in range(60, w, 190):
+            out.append(dead_tree(x, 540, rnd.uniform(0.8, 1.1), col="#2f3d2c"))
+        out.append(rect(0, 540, w, 180, "#4f6f4a", stroke=None))
+        out.append(rect(0, 540, w, 6, "#7f9f6a", stroke=None))
+        for i in range(10):
+            x, y = rnd.uniform(0, w), rnd.uniform(570, 700)
+            out.append(ellipse(x, y, 40, 10, "#6f8f4a", sw=2))
+        for x in range(20, w, 90):
+            out.append(line(x, 560, x + 6, 500, stroke="#2f3d2c", sw=5))
+            out.append(ellipse(x + 6, 500, 5, 14, "#8d5a36", sw=2))
+    elif area == "pyramid":
+        out.append(circle(980, 160, 90, "#fff3b0", sw=4))
+        out.append(hills(w, 520, 20, 1200, 0.0, c["far"], seed=8))
+        out.append(pyramid(380, 520, 1.6, "#e2b05e"))
+        out.append(pyramid(780, 530, 1.0, "#d8a453"))
+        out.append(pyramid(1120, 520, 0.7, "#cf9a4a"))
+        out.append(hills(w, 590, 14, 600, 2.0, c["ground"]))
+    elif area == "hills":
+        out.append(circle(300, 190, 80, "#ff7043", stroke=None))
+        out.append(hills(w, 400, 70, 900, 0.2, c["far"], seed=9))
+        out.append(pagoda(900, 470, 1.1))
+        out.append(hills(w, 500, 40, 600, 1.2, c["near"], seed=10))
+        for x in range(30, w, 70):
+            out.append(line(x, 720, x + 5, 520 + 30 * math.sin(x), stroke=INK, sw=9))
+            out.append(line(x, 720, x + 5, 520 + 30 * math.sin(x), stroke="#7cb342", sw=5))
+        out.append(hills(w, 620, 10, 500, 0.0, c["ground"]))
+    return "".join(out)
+
+
+@painter("backdrop")
+def paint_backdrop(p, f):
+    return backdrop(p.area, p.w, p.h)
+
+
+@painter("city_layer")
+def paint_city_layer(p, f):
+    c = AREA["city"]
+    w, h = p.w, p.h
+    rnd = random.Random(p.layer)
+    if p.layer == "sky":
+        return sky(c, w, h) + circle(1050, 150, 70, "#fff36b", sw=4) + clouds(w, 5, 150, seed=11)
+    out = []
+    if p.layer == "far":
+        for x in range(0, w, 90):
+            bh = rnd.uniform(140, 300)
+            out.append(rect(x, 560 - bh, 80, bh + 200, c["far"], sw=3))
+            for wy in range(int(580 - bh), 540, 40):
+                out.append(rect(x + 14, wy, 16, 20, "#dfe9ff", stroke=None))
+                out.append(rect(x + 48, wy, 16, 20, "#dfe9ff", stroke=None))
+    elif p.layer == "mid":
+        for x in range(-40, w, 160):
+            bh = rnd.uniform(120, 220)
+            out.append(rect(x, 600 - bh, 140, bh + 200, c["near"], sw=3))
+            out.append(poly([(x - 6, 600 - bh), (x + 70, 560 - bh), (x + 146, 600 - bh)], "#c0392b"))
+    else:
+        out.append(hills(w, 640, 12, 500, 0.0, "#7cc36a"))
+        for x in range(40, w, 240):
+            out.append(rect(x, 560, 12, 100, "#6d4c41", sw=2.5))
+            out.append(circle(x + 6, 550, 34, "#5bb85b"))
+    return "".join(out)
+
+
+@painter("menu_glow")
+def paint_menu_glow(p, f):
+    out = [rect(0, 0, p.w, p.h, "#000000", stroke=None, opacity=0.25)]
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        out.append(poly([(640, 360), (640 + 1400 * math.cos(a), 360 + 1400 * math.sin(a)),
+                         (640 + 1400 * math.cos(a + 0.18), 360 + 1400 * math.sin(a + 0.18))], "#ffe066",
+                        stroke=None, opacity=0.25))
+    return "".join(out)
+
+
+@painter("map_ground")
+def paint_map_ground(p, f):
+    rnd = random.Random(5)
+    out = [rect(0, 0, p.w, p.h, "#8fd16a", stroke=None)]
+    for i in range(60):
+        x, y = rnd.uniform(0, p.w), rnd.uniform(0, p.h)
+        out.append(path("M %s %s l 4 -10 l 4 10 m -2 0 l 6 -8 l 2 8" % (svg.f2(x), svg.f2(y)), None, stroke="#5fae4a", sw=2.5))
+    for i in range(14):
+        x, y = rnd.uniform(0, p.w), rnd.uniform(0, p.h)
+        out.append(circle(x, y, 4, rnd.choice(["#ffffff", "#ffd23f", "#ff8fc8"]), sw=1.5))
+    return "".join(out)
+
+
+# ------------------------------------------------------------------ world-map sites
+
+def node(p, f, state):
+    cx = cy = 40
+    if state == "locked":
+        return (circle(cx, cy + 3, 32, "#5f6b73", stroke=None) + circle(cx, cy, 32, "#9aa5b1") +
+                circle(cx, cy, 24, "#7f8a94", stroke=None) +
+                rect(cx + 10, cy + 8, 18, 16, "#ffd23f", r=3, sw=2) +
+                path("M %d %d v -5 a 5 5 0 0 1 10 0 v 5" % (cx + 14, cy + 8), None, sw=2.5))
+    if state == "won":
+        return (circle(cx, cy + 3, 32, shade("#2ecc71", 0.7), stroke=None) + circle(cx, cy, 32, "#2ecc71") +
+                circle(cx, cy, 24, "#8ff0b0", stroke=None) +
+                poly(svg.star(cx + 22, cy + 20, 12, 5), "#ffd23f", sw=2))
+    pulse = [0, 2, 3, 2][f % 4]
+    return (circle(cx, cy, 34 + pulse * 0.5, "#ffffff", stroke=None, opacity=0.5) +
+            circle(cx, cy + 3, 31, shade("#ff9f1a", 0.7), stroke=None) + circle(cx, cy, 31, "#ff9f1a") +
+            circle(cx, cy, 23, "#ffd27a", stroke=None))
+
+
+@painter("node")
+def paint_node(p, f):
+    return node(p, f, p.state)
+
+
+@painter("plate")
+def paint_plate(p, f):
+    return rect(2, 2, 60, 30, "#fff3e0", r=10) + rect(6, 22, 52, 6, "#ffe0b2", stroke=None)
+
+
+def ground_disc(col, cx=80, cy=120, rx=70, ry=30):
+    return ellipse(cx, cy, rx, ry, col, sw=3) + ellipse(cx, cy - 4, rx - 8, ry - 8, shade(col, 1.15), stroke=None)
+
+
+@painter("site")
+def paint_site(p, f):
+    site = p.site
+    out = []
+    if site == "mine":
+        out.append(ground_disc("#8d7b68"))
+        out.append(path("M 20 130 L 50 50 L 80 30 L 120 60 L 145 130 Z", "#7d6b5a"))
+        out.append(path("M 55 130 L 55 95 A 25 25 0 0 1 105 95 L 105 130 Z", "#2b2233"))
+        out.append(rect(50, 86, 60, 8, "#a0703d", sw=2))
+        out.append(line(56, 94, 56, 130, stroke="#a0703d", sw=6))
+        out.append(line(104, 94, 104, 130, stroke="#a0703d", sw=6))
+        out.append(rect(62, 112, 34, 14, "#757575", r=3, sw=2))
+        out.append(circle(68, 128, 4, "#424242", sw=1.5) + circle(90, 128, 4, "#424242", sw=1.5))
+    elif site == "portal":
+        out.append(ground_disc("#9575cd"))
+        t = f / max(1, p.frames)
+        out.append(ellipse(80, 80, 42, 56, "#7b2ff7", sw=3))
+        out.append(ellipse(80, 80, 32, 46, "#e1bee7", stroke=None))
+        pts = [(80 + 28 * (k / 20.0) * math.cos(k * 0.6 + t * TAU), 80 + 40 * (k / 20.0) * math.sin(k * 0.6 + t * TAU)) for k in range(21)]
+        out.append(svg.polyline(pts, stroke="#7b2ff7", sw=3))
+    elif site == "pyramid":
+        out.append(ground_disc("#e9b872"))
+        out.append(pyramid(80, 128, 0.45, "#e2b05e"))
+        out.append(rect(72, 110, 16, 18, "#2b2233", r=2, sw=2))
+    elif site == "pagoda":
+        out.append(ground_disc("#8cbf6a"))
+        out.append(pagoda(80, 128, 0.62))
+    elif site == "temple":
+        out.append(ground_disc("#bdbdbd"))
+        out.append(poly([(26, 56), (80, 26), (134, 56)], "#ffd23f"))
+        out.append(rect(30, 56, 100, 10, "#eeeeee", sw=2.5))
+        for x in (38, 62, 86, 110):
+            out.append(rect(x, 66, 12, 52, "#f5f5f5", sw=2.5))
+        out.append(rect(24, 118, 112, 12, "#e0e0e0", sw=2.5))
+        out.append(circle(80, 44, 6, "#ff5252", sw=2))
+    return "".join(out)
+
+
+@painter("land")
+def paint_land(p, f):
+    land = p.land
+    rnd = random.Random(land)
+    cols = {"rocon": "#9e9080", "desiertorocas": "#e0b070", "pantano4": "#5f7f5a", "piedra": "#a0a0a0",
+            "arena": "#f0d08a", "pantano": "#6b8f5a"}
+    c = cols[land]
+    out = [ground_disc(shade(c, 0.9))]
+    if land in ("rocon", "piedra", "desiertorocas"):
+        for x, y, r in ((50, 100, 26), (100, 96, 32), (78, 118, 20)):
+            out.append(path("M %d %d L %d %d L %d %d L %d %d L %d %d Z" % (
+                x - r, y + r * 0.5, x - r * 0.6, y - r * 0.6, x + r * 0.2, y - r, x + r, y - r * 0.2, x + r * 0.8, y + r * 0.5), c))
+            out.append(path("M %d %d L %d %d L %d %d Z" % (x + r * 0.2, y - r, x + r, y - r * 0.2, x + r * 0.1, y + r * 0.4),
+                            shade(c, 0.8), stroke=None))
+    elif land == "arena":
+        out.append(hills(160, 110, 12, 120, 0.0, c, h=150, step=8))
+        out.append(cactus(110, 120, 0.45))
+    else:
+        out.append(ellipse(80, 118, 50, 14, "#3f6f6a", sw=2.5))
+        for x in (40, 60, 110, 126):
+            out.append(line(x, 120, x + 3, 80 + rnd.uniform(-8, 8), stroke="#2f3d2c", sw=4))
+            out.append(ellipse(x + 3, 80, 4, 10, "#8d5a36", sw=2))
+    return "".join(out)
+
+
+@painter("castle")
+def paint_castle(p, f):
+    stone, dark = "#d7ccc8", "#a1887f"
+    out = [ground_disc("#8fd16a", cx=100, cy=182, rx=96, ry=18)]
+    for x in (20, 140):
+        out.append(rect(x, 60, 40, 124, stone))
+        out.append(poly([(x - 6, 62), (x + 20, 16), (x + 46, 62)], "#5c6bc0"))
+    out.append(rect(50, 90, 100, 94, stone))
+    for x in range(50, 150, 20):
+        out.append(rect(x, 78, 12, 14, stone, sw=2.5))
+    out.append(rect(50, 160, 100, 24, dark, stroke=None))
+    out.append(rect(50, 90, 100, 94, None))
+    out.append(path("M 80 184 L 80 140 A 20 20 0 0 1 120 140 L 120 184 Z", "#6d4c41"))
+    out.append(line(100, 130, 100, 184, sw=2))
+    out.append(line(100, 40, 100, 90, sw=3))
+    out.append(poly([(100, 40), (130, 48), (100, 56)], "#ff5252", sw=2))
+    out.append(rect(30, 90, 12, 18, "#2b2233", r=6, stroke=None) + rect(150, 90, 12, 18, "#2b2233", r=6, stroke=None))
+    return "".join(out)
+
+
+@painter("coast")
+def paint_coast(p, f):
+    out = [path("M 0 200 L 0 40 Q 80 70 160 50 Q 240 30 320 60 L 320 200 Z", "#2e86de"),
+           path("M 0 200 L 0 100 Q 90 120 170 100 Q 250 80 320 110 L 320 200 Z", "#f5d58a"),
+           path("M 0 104 Q 90 124 170 104 Q 250 84 320 114", None, stroke="#ffffff", sw=5)]
+    out.append(palm(250, 160, 0.6))
+    return "".join(out)
+
+
+@painter("farm")
+def paint_farm(p, f):
+    out = [ground_disc("#c5a56a", cx=100, cy=140, rx=96, ry=18)]
+    for i in range(5):
+        out.append(line(14 + i * 10, 150, 60 + i * 10, 128, stroke="#8d6e3a", sw=3))
+    out.append(rect(90, 70, 90, 70, "#e53935"))
+    out.append(poly([(84, 72), (135, 30), (186, 72)], "#8d6e63"))
+    out.append(rect(120, 100, 30, 40, "#ffffff", sw=2.5))
+    out.append(line(120, 100, 150, 140, sw=2) + line(150, 100, 120, 140, sw=2))
+    return "".join(out)
+
+
+@painter("pointer")
+def paint_pointer(p, f):
+    return (circle(20, 20, 16, None, stroke="#ffffff", sw=6) + circle(20, 20, 16, None, stroke="#ff5252", sw=3) +
+            circle(20, 20, 3, "#ff5252", stroke=None))

@@ -126,7 +126,7 @@ S("spr_ajustes_tick", 100, 100, box=None, paint="tick")
 
 section("map")
 # --- World map: panel, nodes, sites, landscapes, scenery.
-S("spr_mapa_gui", 760, 540, origin=(380, 270), box=None, paint="panel")
+S("spr_mapa_gui", 760, 580, origin=(380, 300), box=None, paint="panel")
 S("spr_mapa_nivel_bloqueado", 80, 80, paint="node", state="locked")
 S("spr_mapa_nivel_disponible", 80, 80, frames=4, speed=0.15, paint="node", state="open")
 S("spr_mapa_nivel_acabado", 80, 80, paint="node", state="won")
@@ -205,7 +205,7 @@ S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 
 section("backdrops")
 # --- Backdrops, fixed to the screen (1280 x 720, top-left).
-AREAS = ["beach", "desert", "woods", "candy", "candy_night", "pyramid", "hills"]
+AREAS = ["beach", "desert", "woods", "candy", "swamp", "pyramid", "hills"]
 for i, area in enumerate(AREAS, 1):
     S("spr_back%02d" % i, 1280, 720, origin="tl", box=None, paint="backdrop", area=area)
 for i, layer in enumerate(["sky", "far", "mid", "near"]):
