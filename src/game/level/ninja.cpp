@@ -32,6 +32,7 @@ constexpr double kKnifeDamage = 5;  // x d x d
 constexpr double kKnifeLife = 1000;   // frames
 constexpr double kKnifeRange = 1200;  // pixels
 constexpr double kKnifeDepth = -3;
+constexpr double kNinjaDepth = -2;  // as every enemy
 
 int floorKind() { static const int k = kindId("suelo"); return k; }
 double randomWhole(World& w, double lo, double hi) { return std::floor(w.rng.range(lo, hi)); }
@@ -123,6 +124,7 @@ class Kunai : public Instance {
     direction = 0;
     if (Miravela* h = findHeroine(world()))
       direction = std::atan2(-(h->y - y), h->x - x) * 180 / std::numbers::pi;
+    if (direction < 0) direction += 360;  // headings run from 0 to 360
     rotation = direction;
     speed = kKnifeSpeed;
     double d = world().state.get("dificultad");
@@ -148,8 +150,8 @@ class Kunai : public Instance {
 };
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add<Ninja>({.name = "ninja01", .sprite = "spr_ninja01_run", .depth = -2});
-  r.add<Ninja>({.name = "ninja_especial", .sprite = "spr_ninja01_run", .depth = -2});
+  r.add<Ninja>({.name = "ninja01", .sprite = "spr_ninja01_run", .depth = kNinjaDepth});
+  r.add<Ninja>({.name = "ninja_especial", .sprite = "spr_ninja01_run", .depth = kNinjaDepth});
   r.add<Kunai>({.name = "kunai", .sprite = "spr_ninja01_kunai", .depth = kKnifeDepth});
 });
 
