@@ -54,7 +54,7 @@ TEST_F(Enemies, MembersFollowTheDifficulty) {
 }
 
 TEST_F(Enemies, ContactHitsEveryFifteenFramesWhileTouching) {
-  s().set("escudoactual", 1000);
+  bigShield();
   Enemy* z = spawnEnemy("zombie01", h->x, h->y);
   std::vector<int> hits;
   double last = s().get("escudoactual");
@@ -102,7 +102,7 @@ TEST_F(Enemies, ExplorersKnockHerBackAwayFromThemselves) {
   const Case cases[] = {{10, -30, -20}, {-10, 30, -20}, {0, 0, 0}};
   for (const Case& c : cases) {
     h->horgrav = h->vergrav = 0;
-    s().set("escudoactual", 1000);
+    bigShield();
     Enemy* e = spawnEnemy("explorador01", h->x + c.dx, h->y);
     e->dir = 0;  // stands where it is put
     run(1);

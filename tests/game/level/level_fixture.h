@@ -34,12 +34,17 @@ class LevelTest : public ::testing::Test {
     mvtest::heroAssets();
     s().set("sonidoactivado", 1);
     s().set("dificultad", 1);
-    s().set("nivel", 1);
+    s().set("nivel", 50);  // far from a level-up, which the HUD portrait would make
     s().set("expactual", 0);
     mv::game::runReset(g.w());
   }
 
   mv::GameState& s() { return g.state(); }
+  // A shield that outlasts any test (the portrait keeps it within its maximum).
+  void bigShield() {
+    s().set("maxescudo", 1e9);
+    s().set("escudoactual", 1e9);
+  }
 
   // Enters a test room, under another name when `as` is given (a level room's name).
   void enter(const std::string& file, const std::string& as = "") {

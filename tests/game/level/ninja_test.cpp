@@ -15,7 +15,7 @@ class Ninjas : public LevelTest {
     LevelTest::SetUp();
     enter("room_prueba_cono");
     skipFadeIn();
-    s().set("escudoactual", 1e12);
+    bigShield();
   }
 };
 

@@ -13,7 +13,7 @@ class WaveLevel : public LevelTest {
     s().set("nivelespecial01", 0);
     s().set("dinero", 0);
     s().set("puntosdehabilidad", 0);
-    s().set("escudoactual", 1e12);
+    bigShield();
   }
   // Beats every wave enemy in the room (its death registers at its next frame update).
   void beatAll() {
