@@ -1,0 +1,93 @@
+// The empty city site, last room of the tutorial: fade-in, the sign's conversation, the
+// fade-out into the city.
+#include "engine/assets.h"
+#include "game/core/state.h"
+#include "game/hub/common.h"
+#include "game/hub/texts.h"
+#include "game/hud/hud_set.h"
+#include "game/level/dialog.h"
+
+namespace mv::game::hub {
+
+namespace {
+
+constexpr double kFlashStep = 0.01;
+constexpr double kPromptDy = -70;
+constexpr int kControllerPriority = -10;  // the controller sees E before the sign
+
+enum SitePhase { kFadeIn = 0, kWalk = 1, kTalkFirst = 2, kTalkLast = 9, kFadeOut = 10 };
+
+class CitySiteController : public Instance {
+ public:
+  double alfa = 1;
+
+  void onCreate() override {
+    world().state.set("fase_intro", kFadeIn);
+    alfa = 1;
+  }
+
+  void onStep() override {
+    World& w = world();
+    GameState& s = w.state;
+    double p = s.get("fase_intro");
+    if (p == kFadeIn) {
+      if (alfa > 0) {
+        alfa -= kFlashStep;
+      } else {
+        s.set("guioculta", 0);
+        makeHudSet(w, HudSet::Field);
+        s.set("fase_intro", kWalk);
+      }
+    } else if (p >= kTalkFirst && p <= kTalkLast) {
+      if (ePressed(w)) s.set("fase_intro", p + 1);
+    } else if (p == kFadeOut) {
+      s.set("guioculta", 2);
+      if (alfa < 1) {
+        alfa += kFlashStep;
+        return;
+      }
+      runReset(w);
+      s.set("tutorialacabado", 1);
+      saves::tutorialFinished(w);
+      w.gotoRoom("room_ciudad");
+    }
+  }
+
+  void onDraw() override {}
+
+  void onDrawGui() override {
+    World& w = world();
+    drawConeObjective(w, 20);
+    double p = w.state.get("fase_intro");
+    if (p == kFadeIn || p == kFadeOut) drawFlash(w, "spr_intro_flash2", alfa);
+    if (p >= kTalkFirst && p <= kTalkLast) {
+      const Line& line = kCitySiteConversation[size_t(p - kTalkFirst)];
+      drawConversation(*this, line.speaker, line.first, line.second);
+    }
+  }
+};
+
+class CitySiteSign : public Instance {
+ public:
+  void onStep() override {
+    World& w = world();
+    if (touches(*this, tutorialHeroine(w)) && ePressed(w) && w.state.get("fase_intro") == kWalk) {
+      w.state.set("guioculta", 1);
+      w.state.set("fase_intro", kTalkFirst);
+    }
+  }
+  void onDraw() override {
+    drawSelf();
+    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kPromptDy);
+  }
+};
+
+MV_REGISTER([](KindRegistry& r) {
+  r.add<CitySiteController>({.name = "intro_campo03_controlador", .sprite = "spr_cono_rostro", .depth = -1000,
+                             .priority = kControllerPriority});
+  r.add<CitySiteSign>({.name = "intro_cartelciudad", .sprite = "spr_intro_cartel", .depth = 20});
+});
+
+}  // namespace
+
+}  // namespace mv::game::hub

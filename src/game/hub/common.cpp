@@ -1,0 +1,34 @@
+#include "game/hub/common.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets.h"
+#include "game/level/dialog.h"
+
+namespace mv::game::hub {
+
+bool ePressed(const World& w) { return w.input.pressed(key::E); }
+
+Instance* cityHeroine(const World& w) { return w.first("miravela"); }
+Instance* tutorialHeroine(const World& w) { return w.first("miravela_intro_play"); }
+
+bool touches(const Instance& self, const Instance* who) { return who && self.touching(*who); }
+
+void drawPrompt(const Instance& self, double dy) {
+  static const int prompt = spriteId("spr_boton_e");
+  self.world().renderer().sprite(prompt, self.frame, self.x, self.y + dy);
+}
+
+void drawFlash(World& w, std::string_view picture, double alpha) {
+  w.renderer().sprite(spriteId(picture), 0, 0, 0, kGuiWidth, kGuiHeight, 0, kWhite, alpha);
+}
+
+void drawConeObjective(World& w, double target) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "Rescata a todos los conos. %.0f/%.0f", std::floor(w.state.get("conossalvados")),
+                target);
+  drawObjectiveBanner(w, buf);
+}
+
+}  // namespace mv::game::hub

@@ -1,0 +1,31 @@
+// Small pieces shared by the tutorial rooms and the city.
+#pragma once
+
+#include <string_view>
+
+#include "engine/instance.h"
+#include "engine/world.h"
+
+namespace mv::game::hub {
+
+// E went down this frame (keyboard or the E touch region).
+bool ePressed(const World& w);
+// The heroine of the city (`miravela`), or nullptr.
+Instance* cityHeroine(const World& w);
+// The tutorial heroine (`miravela_intro_play`), or nullptr.
+Instance* tutorialHeroine(const World& w);
+// Is `who` present and touching `self` now?
+bool touches(const Instance& self, const Instance* who);
+// The E prompt above an entity, at its running frame.
+void drawPrompt(const Instance& self, double dy);
+// The full-screen flash: a one-pixel picture scaled to 1280 x 720 at `alpha`.
+void drawFlash(World& w, std::string_view picture, double alpha);
+// The objective banner of the tutorial: "Rescata a todos los conos. N/target".
+void drawConeObjective(World& w, double target);
+
+}  // namespace mv::game::hub
+
+namespace mv::game::hub {
+// The opener rule of the city's buildings: touched, E, no reply open, no cooldown.
+void openBuildingReply(Instance& building, int reply);
+}  // namespace mv::game::hub

@@ -1,0 +1,158 @@
+// The sea strips that scroll without end and play waves, and the noisy house of the city.
+#include <cmath>
+#include <vector>
+
+#include "engine/assets.h"
+#include "game/hub/common.h"
+
+namespace mv::game::hub {
+
+namespace {
+
+constexpr double kChainReach = 200;   // a strip makes its successor while x < room width + 200
+constexpr double kOverlap = 3;        // neighbouring strips overlap by 3 px
+constexpr double kScroll = 3;         // px a frame to the left
+constexpr double kWaveMin = 100, kWaveMax = 500;
+constexpr double kWaveHeightReach = 600;
+constexpr double kHouseReachX = 500, kHouseReachY = 300;
+constexpr double kHousePromptDy = -105;
+constexpr int kHouseReply = 3;
+
+// Emitters of removed strips whose wave may still be playing; freed once no wave plays.
+std::vector<int>& orphanEmitters() {
+  static std::vector<int> v;
+  return v;
+}
+
+class SeaStrip : public Instance {
+ public:
+  double crear = 0, sonidocd = 0;
+  int emitter = 0;
+
+  void onCreate() override {
+    crear = 0;
+    emitter = world().audio().emitterCreate();
+    sonidocd = newCountdown();
+  }
+
+  void onStep() override {
+    World& w = world();
+    static const int wave = soundId("snd_agua");
+    static const int strip = spriteId("spr_agua");
+    if (!w.audio().playing(wave)) freeOrphans(w);
+    if (x < w.roomWidth() + kChainReach && crear == 0) {
+      crear = 1;
+      const SpriteInfo* s = mv::spriteInfo(strip);
+      w.create(kind(), x + (s ? s->width : 0) - kOverlap, y);
+    }
+    bool remove = x < removalLimit();
+    x -= kScroll;
+    Instance* h = cityHeroine(w);
+    if (sonidocd == 0 && w.state.get("sonidoactivado") == 1) {
+      sonidocd = newCountdown();
+      if (h && !w.audio().playing(wave) && h->y > y - kWaveHeightReach) w.audio().emitterPlay(emitter, wave);
+    } else if (sonidocd > 0) {
+      sonidocd -= 1;
+    }
+    if (h) w.audio().emitterMove(emitter, 2 * h->x - x, y);
+    if (remove) destroy();
+  }
+
+  void onDestroy() override {
+    static const int wave = soundId("snd_agua");
+    if (world().audio().playing(wave)) orphanEmitters().push_back(emitter);
+    else world().audio().emitterFree(emitter);
+    emitter = 0;
+  }
+
+  void onRoomEnd() override {
+    if (emitter) world().audio().emitterFree(emitter);
+    emitter = 0;
+    freeOrphans(world());
+  }
+
+ protected:
+  virtual double removalLimit() const = 0;
+
+ private:
+  double newCountdown() { return std::floor(world().rng.range(kWaveMin, kWaveMax)); }
+  static void freeOrphans(World& w) {
+    for (int e : orphanEmitters()) w.audio().emitterFree(e);
+    orphanEmitters().clear();
+  }
+};
+
+class StorySea : public SeaStrip {
+ protected:
+  double removalLimit() const override { return -100; }
+};
+
+class CitySea : public SeaStrip {
+ protected:
+  double removalLimit() const override { return 3500; }
+};
+
+class NoisyHouse : public Instance {
+ public:
+  int emitter = 0;
+
+  void onCreate() override { emitter = world().audio().emitterCreate(); }
+
+  void onStep() override {
+    World& w = world();
+    static const int noise = soundId("snd_cama");
+    openBuildingReply(*this, kHouseReply);
+    Instance* h = cityHeroine(w);
+    if (w.state.get("sonidoactivado") == 1) {
+      bool near = h && h->x > x - kHouseReachX && h->x < x + kHouseReachX && h->y > y - kHouseReachY &&
+                  h->y < y + kHouseReachY;
+      if (near && !w.audio().playing(noise)) w.audio().emitterPlay(emitter, noise);
+    } else if (w.audio().playing(noise)) {
+      w.audio().stop(noise);
+    }
+    if (h) w.audio().emitterMove(emitter, 2 * h->x - x, 2 * h->y - y);
+  }
+
+  void onDraw() override {
+    static const char* const kGround[] = {"spr_edificio01", "spr_edificio02", "spr_edificio03"};
+    static const char* const kWall[] = {"spr_edificio04", "spr_edificio05", "spr_edificio06"};
+    static const char* const kRoof[] = {"spr_edificio07", "spr_edificio08", "spr_edificio09"};
+    auto pic = [&](const char* name, double dx, double dy) {
+      world().renderer().sprite(spriteId(name), frame, x + dx, y + dy);
+    };
+    auto row = [&](const char* const* tiles, double dy) {
+      pic(tiles[0], -140, dy);
+      for (double dx : {-70.0, 0.0, 70.0}) pic(tiles[1], dx, dy);
+      pic(tiles[2], 140, dy);
+    };
+    row(kGround, 0);
+    row(kWall, -70);
+    pic("spr_edificio_door01", 0, 0);
+    pic("spr_edificio_door02", 0, -70);
+    row(kRoof, -140);
+    pic("spr_edificio_ven03", 105, -70);
+    pic("spr_edificio_ven03", -105, -70);
+    pic("spr_edificio_ven05", 105, -140);
+    pic("spr_edificio_ven05", -105, -140);
+    if (touches(*this, cityHeroine(world()))) pic("spr_boton_e", 0, kHousePromptDy);
+  }
+
+  void onDestroy() override { release(); }
+  void onRoomEnd() override { release(); }
+
+ private:
+  void release() {
+    if (emitter) world().audio().emitterFree(emitter);
+    emitter = 0;
+  }
+};
+
+MV_REGISTER([](KindRegistry& r) {
+  r.add<StorySea>({.name = "intro_agua", .sprite = "spr_agua", .depth = 5});
+  r.add<CitySea>({.name = "agua_ciudad", .sprite = "spr_agua", .depth = 5});
+  r.add<NoisyHouse>({.name = "ciudad_edificio_casa_sonidos", .mask = "spr_puerta_ciudad", .depth = 40});
+});
+
+}  // namespace
+
+}  // namespace mv::game::hub
