@@ -126,22 +126,22 @@ TEST_F(Field, TutorialHeroineFallsAndJumpsByHerRules) {
   ASSERT_NE(h, nullptr);
   h->y = 100;  // high above the ground: the fall settles at 30
   h->vsp = 0;
-  g.run(40);
+  g.run(25);
   EXPECT_EQ(h->vsp, 30);
+  h->y = 100;  // as after a jump of 20 with nothing above: it settles at 31
+  h->vsp = -20;
+  g.run(36);
+  EXPECT_EQ(h->vsp, 31);
   g.run(60);
   EXPECT_EQ(h->jumps, 2);
   g.tapKey(mv::key::W);
   EXPECT_EQ(h->vsp, -20);
+  EXPECT_EQ(h->jumps, 1);
   g.tapKey(mv::key::W);
   EXPECT_EQ(h->jumps, 0);
+  double vsp = h->vsp;
   g.tapKey(mv::key::W);
-  EXPECT_EQ(h->jumps, 0) << "no third jump";
-  double settled = 0;
-  for (int i = 0; i < 40; ++i) {
-    g.run(1);
-    if (h->vsp > 0) settled = h->vsp;
-  }
-  EXPECT_TRUE(settled == 31 || settled == 0) << settled;
+  EXPECT_EQ(h->vsp, vsp + 1.5) << "no third jump";
 }
 
 }  // namespace
