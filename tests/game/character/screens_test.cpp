@@ -86,7 +86,8 @@ TEST_F(Screens, GoToCityFillsHealthToTheRaisedMaximum) {
   g.run(1);
   g.click(1170, 655);
   EXPECT_EQ(g.state().get("saludactual"), 150);
-  EXPECT_EQ(g.state().get("ecd"), 2);
+  EXPECT_EQ(g.w().roomName(), "room_ciudad");
+  EXPECT_EQ(g.state().get("ecd"), 0) << "set to 2 on the way, cleared by the city as it starts";
   EXPECT_EQ(g.state().get("muerte"), 0);
   EXPECT_EQ(saved().get("Stats", "bonussalud", -1), 5);
 }
