@@ -593,7 +593,7 @@ def cone_body(cx, bottom, w, h, body=CONE_WHITE, shade_col=CONE_SHADE, stripe=CO
     out.append(poly(pts, body))
     out.append(poly([(cx + bw * 0.35, b), (cx + bw, b), (cx + tw + lean, top + 3), (cx + lean + tw * 0.3, top + 3)],
                     shade_col, stroke=None))
-    for t0, t1 in ((0.22, 0.36), (0.55, 0.68)):
+    for t0, t1 in ((0.1, 0.22), (0.68, 0.78)):
         def edge(t, side):
             x0 = cx + side * bw
             x1 = cx + lean + side * tw
@@ -624,7 +624,7 @@ def cone_eyes(cx, y, scale=1.0, look=0.0, blink=False):
 @painter("cone")
 def paint_cone(p, f):
     sq, lift = cone_anim(f)
-    return cone_body(32, 79 - lift, 56, 72, squash=sq)
+    return cone_body(32, 79 - lift, 60, 72, squash=sq)
 
 
 @painter("cone_eyes")
@@ -632,7 +632,7 @@ def paint_cone_eyes(p, f):
     sq, lift = cone_anim(f)
     h = 72 * sq
     y = 79 - lift - h * 0.5
-    return cone_eyes(32, y, 1.0, look=[0, 1, 0, -1][f], blink=(f == 1))
+    return cone_eyes(32, y, 1.3, look=[0, 1, 0, -1][f], blink=(f == 1))
 
 
 @painter("cone_icon")

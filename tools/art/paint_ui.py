@@ -20,7 +20,7 @@ def ring_rect(w, h, col, width=10, r=14, inset=0):
 
 def bevel_button(w, h, col, label, size=None, r=None, press=0.0):
     r = h / 2.5 if r is None else r
-    size = size or h * 0.45
+    size = size or min(h * 0.36, (w - 28) / (0.68 * max(1, len(label or "x"))))
     out = [rect(2, 5, w - 4, h - 7, shade(col, 0.65), r=r),
            rect(2, 2, w - 4, h - 8, col, r=r),
            rect(8, 6, w - 16, (h - 8) * 0.32, shade(col, 1.3), r=r * 0.6, stroke=None, opacity=0.7)]
@@ -38,15 +38,40 @@ def paint_button(p, f):
     return body
 
 
+def action_icon(icon, c):
+    if icon == "strike":
+        skin = "#f6c39b"
+        out = [line(c - 34, c - 12 + 12 * k, c - 12, c - 12 + 12 * k, stroke="#ffffff", sw=5) for k in range(3)]
+        out.append(rect(c - 10, c - 18, 36, 36, skin, r=12, sw=3))
+        for k in range(3):
+            out.append(line(c + 14, c - 8 + 10 * k, c + 24, c - 8 + 10 * k, sw=2.5))
+        out.append(rect(c - 14, c - 4, 12, 14, skin, r=5, sw=3))
+        return "".join(out)
+    if icon == "shoot":
+        return (rect(c - 26, c - 12, 40, 18, "#7ed957", r=4) + rect(c - 20, c + 4, 11, 18, shade("#7ed957", 0.7), r=3) +
+                circle(c - 6, c - 16, 7, "#ff4f9a", sw=2.5) + ellipse(c + 26, c - 3, 9, 6, "#ff4f9a", sw=2.5))
+    if icon == "jump":
+        return arrow(c, c - 4, -90, 30, "#ffffff") + line(c - 20, c + 26, c + 20, c + 26, stroke="#ffffff", sw=6)
+    return ""
+
+
 @painter("round_button")
 def paint_round_button(p, f):
     w = p.w
     c = w / 2
     r = c - 4
     col = p.colour
-    return (circle(c, c + 3, r, shade(col, 0.65)) + circle(c, c, r, col) +
-            ellipse(c - r * 0.2, c - r * 0.45, r * 0.55, r * 0.3, shade(col, 1.35), stroke=None, opacity=0.8) +
-            text(c, c + 1, p.text, r * 1.05, fill="#ffffff", stroke=INK, sw=max(3, r / 8)))
+    out = [circle(c, c + 3, r, shade(col, 0.65)), circle(c, c, r, col),
+           ellipse(c - r * 0.2, c - r * 0.45, r * 0.55, r * 0.3, shade(col, 1.35), stroke=None, opacity=0.8)]
+    icon = p.get("icon")
+    if icon:
+        out.append(action_icon(icon, c))
+        # the keyboard key in a small corner badge
+        out.append(circle(w - 18, w - 18, 14, "#ffffff", sw=2.5))
+        out.append(text(w - 18, w - 17, p.text, 17, fill=INK))
+    else:
+        out.append(text(c, c + 1, p.text, r * 1.05, fill="#ffffff", stroke=INK, sw=max(3, r / 8)))
+    return "".join(out)
 
 
 @painter("pixel")
@@ -176,7 +201,8 @@ def paint_banner(p, f):
            poly([(w, h * 0.3), (w - 60, h * 0.3), (w - 60, h * 0.8), (w, h * 0.8), (w - 24, h * 0.55)], shade(col, 0.7)),
            rect(40, h * 0.18, w - 80, h * 0.56, col, r=18, sw=5),
            rect(48, h * 0.56, w - 96, h * 0.14, shade(col, 0.8), r=8, stroke=None)]
-    out.append(text(w / 2, h * 0.45, p.text, h * 0.24 if h > 150 else h * 0.34, fill="#ffffff", stroke=INK, sw=6))
+    size = min(h * 0.24 if h > 150 else h * 0.34, (w - 140) / (0.68 * len(p.text)))
+    out.append(text(w / 2, h * 0.45, p.text, size, fill="#ffffff", stroke=INK, sw=6))
     if h > 150:
         for x in (110, w - 110):
             out.append(poly(star(x, h * 0.9, 18, 8), "#ffd23f", sw=3))

@@ -107,8 +107,8 @@ def coin(cx, cy, r, f, frames):
     out = [ellipse(cx, cy, rx, r, dark if t < 0 else gold, sw=2.5)]
     if rx > 4:
         out.append(ellipse(cx, cy, rx * 0.65, r * 0.65, None, stroke=dark, sw=2))
-        out.append(text(cx, cy + 1, "$", r * 0.9, fill=dark if t > 0 else gold, extra='transform="translate(%s %s) scale(%s 1) translate(%s %s)"' % (
-            svg.f2(cx), 0, svg.f2(max(0.1, abs(t))), svg.f2(-cx), 0)))
+    if abs(t) > 0.7:
+        out.append(text(cx, cy + 1, "$", r * 0.95, fill=dark if t > 0 else gold))
     out.append(ellipse(cx - rx * 0.4, cy - r * 0.45, max(1, rx * 0.2), r * 0.15, "#fff6c9", stroke=None))
     return "".join(out)
 

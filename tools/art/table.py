@@ -109,9 +109,9 @@ S("spr_mapa_fondo_dinero", 300, 60, origin=(260, 30), box=None, paint="money_pla
 
 section("controls")
 # --- Touch controls: buttons anchored top-left (their regions' corner is their point).
-for letter, key, col in [("a", "X", "#e74c3c"), ("d", "Z", "#3498db"),
-                         ("s", "W", "#2ecc71"), ("e", "E", "#f1c40f")]:
-    S("spr_boton" + letter, 100, 100, origin="tl", paint="round_button", text=key, colour=col)
+for letter, key, col, icon in [("a", "X", "#e74c3c", "strike"), ("d", "Z", "#3498db", "shoot"),
+                               ("s", "W", "#2ecc71", "jump"), ("e", "E", "#f1c40f", None)]:
+    S("spr_boton" + letter, 100, 100, origin="tl", paint="round_button", text=key, colour=col, icon=icon)
 S("spr_gui_celda", 100, 100, origin="tl", paint="cell")
 S("spr_mapa_gui_pad", 200, 200, paint="pad")
 S("spr_mapa_gui_pad3", 200, 200, paint="pad")
