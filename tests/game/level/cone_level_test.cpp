@@ -153,6 +153,49 @@ TEST_F(ConeLevel, EThatClosesTheThankYouRescuesAFurtherConeInTheSameFrame) {
   EXPECT_NE(c, nullptr);
 }
 
+TEST_F(ConeLevel, EAtTheSignWithTheThankYouOpenClosesItAndActsAtTheSign) {
+  enter("room_prueba_cono");
+  skipFadeIn();
+  rescue(kConeX[0]);
+  ASSERT_EQ(s().get("mensajesalvado"), 1);
+  placeHeroine(kSignX);
+  tap(E);
+  EXPECT_EQ(s().get("mensajesalvado"), 0);
+  EXPECT_EQ(s().get("mensajefaltanconos"), 1);  // cones still missing
+  EXPECT_EQ(s().get("guioculta"), 1);
+}
+
+TEST_F(ConeLevel, MoreConesThanAskedStillWin) {
+  s().set("conosporsalvar", 2);
+  enter("room_prueba_cono", "room_nivel010");
+  skipFadeIn();
+  rescueAllAndClose();
+  run(1);
+  EXPECT_TRUE(g.renderer.drewText("Rescata a todos los conos. 3/2"));
+  placeHeroine(kSignX);
+  tap(E);
+  EXPECT_EQ(s().get("misioncompletada"), 2);
+  EXPECT_EQ(s().get("conostotales"), 22);
+  EXPECT_EQ(s().get("expactual"), 40);
+}
+
+TEST_F(ConeLevel, DeathDuringTheFadeInStopsItAndRemovesTheHudAtOnce) {
+  enter("room_prueba_cono");
+  auto* c = first<mv::game::LevelFrame>("niveles_controlador");
+  run(10);
+  const double reached = c->alfa;
+  s().set("muerte", 1);
+  run(1);
+  EXPECT_EQ(c->intro, 2);  // built once...
+  EXPECT_EQ(s().get("guioculta"), 2);  // ...and removed in the same frame
+  EXPECT_NEAR(c->alfa, reached, 1e-9);
+  EXPECT_FALSE(g.renderer.drewText("Rescata a todos los conos."));  // no banner while she dies
+  int guard = 0;
+  while (s().get("muerte") != 4 && guard++ < 300) run(1);
+  ASSERT_EQ(s().get("muerte"), 4);
+  EXPECT_NEAR(c->alfa, std::min(1.0, reached + 0.1), 1e-9);  // the death fade starts from there
+}
+
 TEST_F(ConeLevel, ThankYouBoxShowsTheConeColourAndALine) {
   enter("room_prueba_cono");
   skipFadeIn();
