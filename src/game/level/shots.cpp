@@ -89,8 +89,8 @@ MV_REGISTER([](KindRegistry& r) {
   r.add<Bala>({.name = "bala", .sprite = "spr_bala", .depth = -5});
   r.add<HazMelee>({.name = "haz_melee", .sprite = "spr_haz_melee", .depth = -5});
   r.add<ExplosionPintura>({.name = "explosion_pintura", .sprite = "spr_explosion_pintura", .mask = "none", .depth = -6});
-  // Placed in rooms where shots must stop without a floor; scaled like a floor block.
-  r.add({.name = "tope_bala", .mask = "spr_suelo", .isStatic = true});
+  // An invisible block placed in rooms where shots must stop without a floor (32 px a unit of scale).
+  r.add({.name = "tope_bala", .mask = "spr_tope_bala", .isStatic = true});
 });
 
 }  // namespace
