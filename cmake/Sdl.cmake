@@ -1,0 +1,32 @@
+# The SDL2 front end: the platform library, the game, and the programs that draw offscreen.
+if(NOT MV_BUILD_SDL)
+  return()
+endif()
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
+add_library(platform_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(platform_sdl PUBLIC platform_headless engine PkgConfig::SDL2)
+target_compile_definitions(platform_sdl PUBLIC MV_HAVE_SDL=1)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  add_executable(miravela ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(miravela PRIVATE game platform_sdl)
+  if(TARGET game_assets)
+    add_dependencies(miravela game_assets)
+  endif()
+endif()
+
+# The platform's tests and the drawing benchmark are made later in CMakeLists.txt.
+function(mv_link_sdl_programs)
+  foreach(t test_platform bench_draw_frame)
+    if(TARGET ${t})
+      target_link_libraries(${t} PRIVATE platform_sdl)
+      if(TARGET game_assets)
+        add_dependencies(${t} game_assets)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mv_link_sdl_programs)

@@ -1,0 +1,110 @@
+// The game on the desktop: a window, sound, and the fixed 30-frames-a-second loop.
+//   miravela [--room NAME] [--frames N] [--save-dir DIR] [--timing]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <malloc.h>
+#include <string>
+#include <thread>
+
+#include "engine/assets.h"
+#include "engine/kind.h"
+#include "engine/world.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kFirstRoom = "room_lanzador";
+constexpr auto kFrameTime = std::chrono::microseconds(1000000 / mv::kFramesPerSecond);
+constexpr int kMmapThreshold = 256 * 1024;
+constexpr auto kMaxLag = std::chrono::milliseconds(250);  // after a stall, the clock starts over
+
+struct Options {
+  std::string room = kFirstRoom;
+  long frames = 0;  // 0: until the window closes
+  std::string saveDir;
+  bool timing = false;
+};
+
+// $XDG_DATA_HOME/miravela, else ~/.local/share/miravela.
+std::string saveFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/miravela";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/miravela";
+}
+
+bool parse(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (a == "--room" && hasValue) o->room = argv[++i];
+    else if (a == "--frames" && hasValue) o->frames = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--save-dir" && hasValue) o->saveDir = argv[++i];
+    else if (a == "--timing") o->timing = true;
+    else return false;
+  }
+  return true;
+}
+
+uint64_t clockSeed() {
+  return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ uint64_t(Clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto start = Clock::now();
+  // The pictures pass through large temporary buffers at start-up: give them back to the
+  // system when freed rather than keeping them in the heap.
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+  Options opt;
+  if (!parse(argc, argv, &opt)) {
+    std::fprintf(stderr, "usage: miravela [--room NAME] [--frames N] [--save-dir DIR] [--timing]\n");
+    return 2;
+  }
+  mv::loadDefaultAssets();
+  mv::KindRegistry::global().finalize();
+
+  mv::sdl::SdlPlatform platform;
+  std::string error;
+  if (!platform.open({}, &error)) {
+    std::fprintf(stderr, "miravela: %s\n", error.c_str());
+    return 1;
+  }
+  std::string saveDir = opt.saveDir.empty() ? saveFolder() : opt.saveDir;
+  std::error_code ec;
+  std::filesystem::create_directories(saveDir, ec);
+  mv::LocalServices services(saveDir + "/services.ini");
+  mv::World world(mv::Platform{&platform.renderer(), &platform.audio(), &services}, saveDir, clockSeed());
+  if (!world.startRoom(opt.room)) {
+    std::fprintf(stderr, "miravela: cannot start %s\n", opt.room.c_str());
+    return 1;
+  }
+
+  auto next = Clock::now();
+  for (long frame = 0; opt.frames == 0 || frame < opt.frames; ++frame) {
+    if (!platform.pumpEvents(world.input)) break;
+    world.frame();
+    platform.present();
+    if (frame == 0 && opt.timing) {
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const auto& atlas = platform.renderer().atlas();
+      std::fprintf(stderr, "miravela: first frame presented after %.1f ms (%d textures, %.1f MB of pictures)\n", ms,
+                   atlas.pageCount(), double(atlas.textureBytes()) / (1 << 20));
+    }
+    if (world.quitRequested) break;
+    next += kFrameTime;
+    auto now = Clock::now();
+    if (now > next + kMaxLag) next = now;
+    else if (next > now) std::this_thread::sleep_until(next);
+  }
+  // Closing the window ends the game cleanly: pending saves are stored first.
+  world.shutdown();
+  return 0;
+}

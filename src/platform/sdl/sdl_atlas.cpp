@@ -1,0 +1,278 @@
+#include "platform/sdl/sdl_atlas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+
+#include "engine/assets.h"
+
+namespace mv::sdl {
+
+namespace {
+
+constexpr int kPageSize = 2048;           // atlas page width (and most height)
+constexpr int kOwnTextureSide = 1024;     // pictures this wide or tall get their own texture
+constexpr int kPadding = 1;               // empty pixels between packed pictures
+constexpr int kMaxLoaders = 8;
+// Large pictures decoded at once: each holds a few megabytes until its texture is made.
+constexpr int kLargeInFlight = 2;
+// A large picture with at most this share of see-through pixels (stray edge pixels of a
+// backdrop) is kept without its alpha, at two bytes a pixel.
+constexpr double kNearlyOpaqueShare = 0.001;
+constexpr Uint32 kPlaceholderFill = 0x60FF00FF;    // ARGB: faint magenta
+constexpr Uint32 kPlaceholderBorder = 0xFFFF00FF;
+
+// Pixels whose alpha is below full, in an ARGB8888 or ABGR8888 surface.
+long seeThrough(const SDL_Surface* s) {
+  long count = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) count += (row[x] >> 24) != 0xFF;
+  }
+  return count;
+}
+
+// A faint box per frame with a bright border, for pictures whose file is not built yet.
+SDL_Surface* placeholder(const SpriteInfo& info) {
+  int w = std::max(1, info.width), h = std::max(1, info.height);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * info.frames, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, kPlaceholderBorder);
+  for (int f = 0; f < info.frames; ++f) {
+    SDL_Rect inner{f * w + 2, 2, w - 4, h - 4};
+    if (inner.w > 0 && inner.h > 0) SDL_FillRect(s, &inner, kPlaceholderFill);
+  }
+  return s;
+}
+
+SDL_Surface* readPicture(const SpriteInfo& info) {
+  std::string path = picturePath(info.name);
+  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888 && raw->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    raw = argb;
+  }
+  return raw ? raw : placeholder(info);
+}
+
+bool supports(const SDL_RendererInfo& info, Uint32 format) {
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == format) return true;
+  return false;
+}
+
+// Where each picture goes: a place on an atlas page, or a texture of its own.
+struct Plan {
+  struct Slot {
+    int page = -1;  // -1: own texture
+    SDL_Rect rect{};
+  };
+  std::vector<Slot> slots;
+  std::vector<SDL_Point> pageSizes;
+};
+
+bool isLarge(int w, int h, int side) {
+  return w > kOwnTextureSide || h > kOwnTextureSide || w + 2 * kPadding > side || h + 2 * kPadding > side;
+}
+
+// Shelf packing from the manifest's sizes, tallest first.
+Plan planPages(const Bank<SpriteInfo>& bank, int side) {
+  Plan plan;
+  plan.slots.resize(size_t(bank.count()));
+  std::vector<int> packed;
+  for (int id = 0; id < bank.count(); ++id) {
+    const SpriteInfo& s = bank.info(id);
+    int w = std::max(1, s.width) * std::max(1, s.frames), h = std::max(1, s.height);
+    plan.slots[size_t(id)].rect = {0, 0, w, h};
+    if (!isLarge(w, h, side)) packed.push_back(id);
+  }
+  std::stable_sort(packed.begin(), packed.end(),
+                   [&](int a, int b) { return plan.slots[size_t(a)].rect.h > plan.slots[size_t(b)].rect.h; });
+  int x = 0, y = 0, shelf = 0;
+  for (int id : packed) {
+    SDL_Rect& r = plan.slots[size_t(id)].rect;
+    if (x + r.w + kPadding > side) {
+      x = 0;
+      y += shelf + kPadding;
+      shelf = 0;
+    }
+    if (plan.pageSizes.empty() || y + r.h + kPadding > side) {
+      if (!plan.pageSizes.empty()) plan.pageSizes.back().y = y;
+      plan.pageSizes.push_back({side, 0});
+      x = y = shelf = 0;
+    }
+    r.x = x;
+    r.y = y;
+    plan.slots[size_t(id)].page = int(plan.pageSizes.size()) - 1;
+    x += r.w + kPadding;
+    shelf = std::max(shelf, r.h);
+  }
+  if (!plan.pageSizes.empty()) plan.pageSizes.back().y = y + shelf;
+  return plan;
+}
+
+// Copies a 32-bit picture into an ARGB8888 page (swapping red and blue from ABGR8888).
+void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at) {
+  bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
+  for (int y = 0; y < s->h; ++y) {
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + (at.y + y) * pitch + at.x * 4);
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (!swap) {
+      std::memcpy(dst, src, size_t(s->w) * 4);
+      continue;
+    }
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 v = src[x];
+      dst[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+  }
+}
+
+}  // namespace
+
+std::string picturePath(const std::string& name) {
+  std::error_code ec;
+  std::string override = assets().sourceDir + "/override/" + name + ".png";
+  if (std::filesystem::exists(override, ec)) return override;
+  std::string built = assets().buildDir + "/sprites/" + name + ".png";
+  if (std::filesystem::exists(built, ec)) return built;
+  return "";
+}
+
+Atlas::~Atlas() {
+  for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+}
+
+int Atlas::load(SDL_Renderer* renderer) {
+  const Bank<SpriteInfo>& bank = assets().sprites;
+  int n = bank.count();
+  IMG_Init(IMG_INIT_PNG);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  int maxSide = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
+  int side = std::min(kPageSize, maxSide);
+  bool compact = supports(info, SDL_PIXELFORMAT_RGB565);
+  Plan plan = planPages(bank, side);
+  pictures_.assign(size_t(n), {});
+
+  // The pages are made first; the loaders copy each picture straight into its place.
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+  };
+  std::vector<Page> pages;
+  for (SDL_Point size : plan.pageSizes) {
+    Page p;
+    p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x,
+                                  std::max(1, size.y));
+    if (p.texture && SDL_LockTexture(p.texture, nullptr, &p.pixels, &p.pitch) == 0) {
+      // New textures start cleared.
+      bytes_ += size_t(p.pitch) * size_t(std::max(1, size.y));
+    } else {
+      p.pixels = nullptr;
+    }
+    pages.push_back(p);
+  }
+
+  // Pictures that need a texture of their own come back to this thread, one at a time.
+  struct Ready {
+    int id;
+    SDL_Surface* surface;
+    bool large;
+  };
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Ready> ready;
+  int finished = 0;
+
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+  auto area = [&](int id) { return plan.slots[size_t(id)].rect.w * plan.slots[size_t(id)].rect.h; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area(a) > area(b); });
+  std::atomic<int> next{0};
+  std::counting_semaphore<kLargeInFlight> largeSlots(kLargeInFlight);
+  auto work = [&] {
+    for (int k; (k = next.fetch_add(1)) < n;) {
+      int id = order[size_t(k)];
+      bool large = plan.slots[size_t(id)].page < 0;
+      if (large) largeSlots.acquire();
+      SDL_Surface* s = readPicture(bank.info(id));
+      if (s) {
+        Picture& p = pictures_[size_t(id)];
+        p.frames = std::max(1, bank.info(id).frames);
+        p.frameW = std::max(1, s->w / p.frames);
+        p.frameH = s->h;
+        long clear = seeThrough(s);
+        p.opaque = clear == 0;
+        const Plan::Slot& slot = plan.slots[size_t(id)];
+        const Page* page = slot.page >= 0 ? &pages[size_t(slot.page)] : nullptr;
+        if (page && page->pixels && s->w == slot.rect.w && s->h == slot.rect.h) {
+          copyInto(s, page->pixels, page->pitch, slot.rect);
+          p.texture = page->texture;
+          p.strip = slot.rect;
+          SDL_FreeSurface(s);
+          s = nullptr;
+        } else if (compact && clear <= long(kNearlyOpaqueShare * s->w * s->h)) {
+          SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB565, 0);
+          if (c) {
+            SDL_FreeSurface(s);
+            s = c;
+            p.opaque = true;
+          }
+        }
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (s) ready.push_back({id, s, large});
+      else if (large) largeSlots.release();
+      ++finished;
+      wake.notify_one();
+    }
+  };
+  int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxLoaders);
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (;;) {
+    std::unique_lock<std::mutex> lock(mutex);
+    wake.wait(lock, [&] { return !ready.empty() || finished == n; });
+    if (ready.empty()) break;
+    Ready r = ready.front();
+    ready.pop_front();
+    lock.unlock();
+    ownTexture(renderer, r.id, r.surface);
+    SDL_FreeSurface(r.surface);
+    if (r.large) largeSlots.release();
+  }
+  for (auto& t : pool) t.join();
+  for (Page& p : pages) {
+    if (!p.texture) continue;
+    if (p.pixels) SDL_UnlockTexture(p.texture);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    pages_.push_back(p.texture);
+  }
+  int loaded = 0;
+  for (const Picture& p : pictures_) loaded += p.texture != nullptr;
+  return loaded;
+}
+
+void Atlas::ownTexture(SDL_Renderer* renderer, int id, SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (!t) return;
+  SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  bytes_ += size_t(s->h) * size_t(s->w) * size_t(s->format->BytesPerPixel);
+  pages_.push_back(t);
+  pictures_[size_t(id)].texture = t;
+  pictures_[size_t(id)].strip = {0, 0, s->w, s->h};
+}
+
+}  // namespace mv::sdl

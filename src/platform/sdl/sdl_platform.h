@@ -1,0 +1,50 @@
+// The desktop front end: a resizable window with the 1280 x 720 logical area letterboxed in
+// it, the renderer, the mixer audio and the input events.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/input.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace mv::sdl {
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool hidden = false;  // tests
+  bool audio = true;
+};
+
+class SdlPlatform {
+ public:
+  SdlPlatform() = default;
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window and the renderer, loads every picture, font and sound. False with a
+  // message on failure.
+  bool open(const WindowOptions& options, std::string* error);
+  // Feeds pending events to Input. False once the window has been closed.
+  bool pumpEvents(Input& input);
+  void present();
+
+  SdlRenderer& renderer() { return *renderer_; }
+  MixerAudio& audio() { return *audio_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<TouchWatch> touches_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<MixerAudio> audio_;
+  bool quit_ = false;
+};
+
+}  // namespace mv::sdl

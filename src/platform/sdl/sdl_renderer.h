@@ -1,0 +1,49 @@
+// The game's drawing interface on an SDL renderer (a window's, or a software renderer on a
+// surface for screenshots and benchmarks), drawing on the 1280 x 720 logical area.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/renderer.h"
+#include "platform/sdl/sdl_atlas.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace mv::sdl {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Does not own the SDL renderer; it must outlive this object.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  // Builds the atlas and opens the fonts. False with a message on failure.
+  bool load(std::string* error);
+
+  void beginFrame(Color clear) override;
+  void endFrame() override;
+  void setOffset(double dx, double dy) override;
+  void sprite(int spr, double frame, double x, double y, double xscale, double yscale, double rotation, Color tint,
+              double alpha) override;
+  void text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color, double alpha,
+            double scale) override;
+  void rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) override;
+  void roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha,
+                 bool outline) override;
+  double textWidth(int font, std::string_view utf8) override;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  const Atlas& atlas() const { return atlas_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void setDrawColor(Color color, double alpha);
+  SDL_Renderer* renderer_;
+  Atlas atlas_;
+  TextCache texts_;
+  double dx_ = 0, dy_ = 0;
+};
+
+// 0..255 from a 0..1 alpha.
+Uint8 alphaByte(double alpha);
+
+}  // namespace mv::sdl

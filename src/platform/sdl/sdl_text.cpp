@@ -1,0 +1,132 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets.h"
+
+namespace mv::sdl {
+
+namespace {
+
+constexpr size_t kCacheSoftLimit = 512;  // strings kept before old ones are dropped
+constexpr uint64_t kUnusedFrames = 90;   // a string not drawn this long may be dropped
+constexpr size_t kWidthLimit = 4096;
+constexpr SDL_Color kTextWhite{255, 255, 255, 255};
+
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                 "/usr/local/share/fonts/dejavu", "/usr/share/fonts/TTF"};
+
+std::string keyOf(int font, std::string_view s, bool centred) {
+  std::string k = std::to_string(font);
+  k += centred ? '|' : ':';
+  k.append(s);
+  return k;
+}
+
+}  // namespace
+
+std::string fontPath(bool bold) {
+  const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::error_code ec;
+  if (const char* dir = std::getenv("MIRAVELA_FONT_DIR"); dir && *dir) {
+    std::string p = std::string(dir) + "/" + file;
+    if (std::filesystem::exists(p, ec)) return p;
+  }
+  for (const char* dir : kFontDirs) {
+    std::string p = std::string(dir) + "/" + file;
+    if (std::filesystem::exists(p, ec)) return p;
+  }
+  return "";
+}
+
+TextCache::~TextCache() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (TTF_Font* f : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+bool TextCache::load(SDL_Renderer* renderer, std::string* error) {
+  renderer_ = renderer;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (error) *error = std::string("TTF_Init: ") + TTF_GetError();
+    return false;
+  }
+  const Bank<FontInfo>& bank = assets().fonts;
+  for (int id = 0; id < bank.count(); ++id) {
+    const FontInfo& f = bank.info(id);
+    std::string path = fontPath(f.bold);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), f.size);
+    if (!font) {
+      if (error) *error = "cannot open the DejaVu Sans font for " + f.name + " (install fonts-dejavu-core)";
+      return false;
+    }
+    fonts_.push_back(font);
+  }
+  return true;
+}
+
+const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred) {
+  TTF_Font* f = font(id);
+  if (!f || utf8.empty()) return nullptr;
+  bool multiline = utf8.find('\n') != std::string_view::npos;
+  std::string key = keyOf(id, utf8, centred && multiline);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    std::string s(utf8);
+    SDL_Surface* surf;
+    if (multiline) {
+      TTF_SetFontWrappedAlign(f, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
+      surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), kTextWhite, 0);
+    } else {
+      surf = TTF_RenderUTF8_Blended(f, s.c_str(), kTextWhite);
+    }
+    Entry e;
+    if (surf) {
+      e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+      e.w = surf->w;
+      e.h = surf->h;
+      SDL_FreeSurface(surf);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    it = entries_.emplace(std::move(key), e).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+double TextCache::width(int id, std::string_view utf8) {
+  TTF_Font* f = font(id);
+  if (!f || utf8.empty()) return 0;
+  std::string key = keyOf(id, utf8, false);
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  int widest = 0;
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string line(utf8.substr(start, end - start));
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    start = end + 1;
+  }
+  if (widths_.size() > kWidthLimit) widths_.clear();
+  widths_[key] = widest;
+  return widest;
+}
+
+void TextCache::endFrame() {
+  ++frame_;
+  if (entries_.size() <= kCacheSoftLimit) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace mv::sdl
