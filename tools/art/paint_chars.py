@@ -38,7 +38,7 @@ class Body:
     def __init__(self, **k):
         self.thigh, self.shin, self.torso = 22, 22, 32
         self.upper, self.fore = 17, 16
-        self.head_r = 16
+        self.head_r = 17
         self.limb_w = 9
         self.arm_w = 7
         self.skin = "#f6c39b"
@@ -179,12 +179,12 @@ def paint_gun(hand, ang, pose, back):
     if back or not pose.extra.get("gun"):
         return ""
     x, y = hand
-    g = [rect(x - 4, y - 6, 22, 10, "#7ed957", r=3),
-         rect(x + 16, y - 4, 6, 6, "#ff8c1a", r=1, sw=2),
+    g = [rect(x - 4, y - 6, 16, 10, "#7ed957", r=3),
+         rect(x + 11, y - 4, 5, 6, "#ff8c1a", r=1, sw=2),
          rect(x - 2, y + 2, 6, 8, shade("#7ed957", 0.7), r=2, sw=2),
          circle(x + 6, y - 8, 4, "#ff4f9a", sw=2)]
     if pose.extra.get("flash"):
-        g.append(poly(svg.star(x + 27, y - 1, 9, 4, 6), "#fff36b", sw=2))
+        g.append(poly(svg.star(x + 20, y - 1, 7, 3, 6), "#fff36b", sw=2))
     return group(g, transform="rotate(%s %s %s)" % (svg.f2(90 - ang), svg.f2(x), svg.f2(y)))
 
 
@@ -203,16 +203,16 @@ def hero_pose(pose, f, n):
     if pose == "jumpup":
         t = f / (n - 1)
         return Pose(lean=6, legs=((40 + 30 * t, 60 + 40 * t), (10 + 20 * t, 30 + 60 * t)),
-                    arms=((120 + 40 * t, 10), (100 + 40 * t, 20)), hip=(48, 80 - 6 * t),
+                    arms=((100 + 25 * t, 10), (130 + 40 * t, 20)), hip=(48, 83 - 6 * t),
                     extra={"hair": -8}, face="shout" if f == 0 else "calm")
     if pose == "jumpup01":
         k = f * 6
-        return Pose(lean=4, legs=((75 + k, 100), (20, 70 + k)), arms=((165 - k, 10), (150 + k, 20)),
-                    hip=(48, 74), extra={"hair": -9 - k / 2})
+        return Pose(lean=4, legs=((75 + k, 100), (20, 70 + k)), arms=((125 - k, 10), (165 + k, 20)),
+                    hip=(48, 78), extra={"hair": -9 - k / 2})
     if pose == "jumpdown":
         t = f / (n - 1)
         return Pose(lean=2, legs=((50 - 30 * t, 80 - 50 * t), (10, 60 - 30 * t)),
-                    arms=((140 - 40 * t, 20), (130 - 30 * t, 30)), hip=(48, 74 + 3 * t),
+                    arms=((120 - 30 * t, 20), (150 - 30 * t, 30)), hip=(48, 74 + 3 * t),
                     extra={"hair": 6 + 4 * t})
     if pose == "jumpdown01":
         k = f * 10
@@ -221,11 +221,11 @@ def hero_pose(pose, f, n):
     if pose == "arma":
         kick = [0, 6, 3, 0][f]
         return Pose(lean=-2 - kick / 3, legs=((12, 6), (-12, 4)),
-                    arms=((72 - kick, 18), (-20, 40)), extra={"gun": True, "flash": f == 1, "hair": -2})
+                    arms=((38 - kick, 52), (-20, 40)), extra={"gun": True, "flash": f == 1, "hair": -2})
     if pose == "melee":
         k = [(30, 95, 0), (70, 40, 1), (92, 2, 2), (88, 8, 2), (40, 60, 1)][f]
         return Pose(lean=-14 if k[2] else -6, legs=((k[0], k[1]), (-8, 6)),
-                    arms=((150, 20), (60 - 20 * k[2], 60)), face="shout",
+                    arms=((-40 + 10 * k[2], 50), (70 - 20 * k[2], 60)), face="shout",
                     extra={"swoosh": k[2], "hair": -4 + 3 * k[2]})
     if pose == "muerte":
         return Pose(lean=-8, legs=((8, 10), (-6, 6)), arms=((150, 30), (160, 20)), face="hurt",
@@ -239,7 +239,7 @@ def swoosh(pose, hip):
         return ""
     x, y = hip
     a = 0.5 + 0.25 * k
-    pts = svg.arc_pts(x + 6, y - 2, 42, -70, 60)
+    pts = svg.arc_pts(x + 14, y + 4, 36, -40, 75)
     return (svg.polyline(pts, stroke="#ffffff", sw=9, opacity=a) +
             svg.polyline(pts, stroke="#ffd23f", sw=4, opacity=a))
 
@@ -249,7 +249,7 @@ def draw_hero(pose_name, f, n):
     body = HERO.draw(pose, head_fn=hero_head, hand_fn=paint_gun)
     if pose_name == "melee":
         hip = HERO.hip_point(pose, 48, 127)
-        body = body + swoosh(pose, hip)
+        body = swoosh(pose, hip) + body
     if pose_name == "muerte":
         # recoil, fall on her back, lie still, fade away
         steps = [(0, 1.0), (-20, 1.0), (-50, 1.0), (-80, 1.0), (-90, 1.0), (-90, 0.75),
