@@ -151,8 +151,7 @@ def paint_panel(p, f):
            rect(14, 14, w - 28, h - 32, None, r=18, stroke="#4a6fa5", sw=4),
            rect(60, 18, w - 120, 60, "#ff9f1a", r=16, sw=4),
            rect(66, 56, w - 132, 16, shade("#ff9f1a", 0.8), r=8, stroke=None)]
-    for x in (34, w - 34):
-        out.append(poly(star(x, 48, 14, 6), "#ffd23f", sw=2.5))
+    out.append(poly(star(34, 48, 14, 6), "#ffd23f", sw=2.5))
     return "".join(out)
 
 

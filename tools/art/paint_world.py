@@ -26,11 +26,11 @@ AREA = {
 
 @painter("suelo")
 def paint_suelo(p, f):
-    # a block of earth with a grass top; it is scaled freely by the rooms
-    return (rect(0, 0, 64, 64, "#a8714a", stroke=None) + rect(0, 40, 64, 24, "#8d5a36", stroke=None) +
-            circle(16, 30, 4, "#8d5a36", stroke=None) + circle(44, 50, 5, "#6f4426", stroke=None) +
+    # earth under a grass top, in horizontal bands only, since rooms stretch it freely
+    return (rect(0, 0, 64, 64, "#a8714a", stroke=None) + rect(0, 34, 64, 12, "#96633f", stroke=None) +
+            rect(0, 46, 64, 18, "#8d5a36", stroke=None) +
             rect(0, 0, 64, 14, "#6fcf4a", stroke=None) + rect(0, 10, 64, 4, "#4fa83a", stroke=None) +
-            rect(1, 1, 62, 62, None, sw=2))
+            rect(0, 14, 64, 2, INK, stroke=None) + rect(0, 0, 64, 2, INK, stroke=None))
 
 
 @painter("suelo2")
@@ -522,11 +522,11 @@ def paint_menu_glow(p, f):
 def paint_map_ground(p, f):
     rnd = random.Random(5)
     out = [rect(0, 0, p.w, p.h, "#8fd16a", stroke=None)]
-    for i in range(60):
-        x, y = rnd.uniform(0, p.w), rnd.uniform(0, p.h)
+    for i in range(p.w * p.h // 15000):
+        x, y = rnd.uniform(10, p.w - 20), rnd.uniform(14, p.h - 4)
         out.append(path("M %s %s l 4 -10 l 4 10 m -2 0 l 6 -8 l 2 8" % (svg.f2(x), svg.f2(y)), None, stroke="#5fae4a", sw=2.5))
-    for i in range(14):
-        x, y = rnd.uniform(0, p.w), rnd.uniform(0, p.h)
+    for i in range(p.w * p.h // 60000):
+        x, y = rnd.uniform(8, p.w - 8), rnd.uniform(8, p.h - 8)
         out.append(circle(x, y, 4, rnd.choice(["#ffffff", "#ffd23f", "#ff8fc8"]), sw=1.5))
     return "".join(out)
 
@@ -649,10 +649,11 @@ def paint_castle(p, f):
 
 @painter("coast")
 def paint_coast(p, f):
-    out = [path("M 0 200 L 0 40 Q 80 70 160 50 Q 240 30 320 60 L 320 200 Z", "#2e86de"),
-           path("M 0 200 L 0 100 Q 90 120 170 100 Q 250 80 320 110 L 320 200 Z", "#f5d58a"),
-           path("M 0 104 Q 90 124 170 104 Q 250 84 320 114", None, stroke="#ffffff", sw=5)]
-    out.append(palm(250, 160, 0.6))
+    out = [ellipse(160, 104, 154, 92, "#f5d58a", sw=3),
+           ellipse(176, 96, 120, 66, "#2e86de", sw=3),
+           ellipse(176, 90, 100, 48, "#54a0ff", stroke=None),
+           path("M 90 104 Q 130 92 170 104 Q 210 116 250 104", None, stroke="#ffffff", sw=4),
+           palm(56, 150, 0.5)]
     return "".join(out)
 
 

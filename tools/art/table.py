@@ -213,4 +213,4 @@ for i, layer in enumerate(["sky", "far", "mid", "near"]):
       layer=layer)
 S("spr_fondo_menu", 1280, 720, origin="tl", box=None, paint="backdrop", area="beach")
 S("spr_fondo_menu2", 1280, 720, origin="tl", box=None, paint="menu_glow")
-S("spr_fondo_mapa", 1280, 720, origin="tl", box=None, paint="map_ground")
+S("spr_fondo_mapa", 320, 320, origin="tl", box=None, paint="map_ground")
