@@ -465,7 +465,7 @@ def backdrop(area, w=1280, h=720):
     elif area == "hills":
         out.append(circle(300, 190, 80, "#ff7043", stroke=None))
         out.append(hills(w, 400, 70, 900, 0.2, c["far"], seed=9))
-        out.append(pagoda(900, 470, 1.1))
+        out.append(pagoda(900, 530, 1.1))
         out.append(hills(w, 500, 40, 600, 1.2, c["near"], seed=10))
         for x in range(30, w, 70):
             out.append(line(x, 720, x + 5, 520 + 30 * math.sin(x), stroke=INK, sw=9))
