@@ -11,12 +11,12 @@ namespace {
 constexpr double kArmedScale = 0.9;
 }
 
-void ScreenButton::drawPicture(int spr, bool shrink) const {
+void PageButton::drawPicture(int spr, bool shrink) const {
   double s = (shrink && pulsado == 1) ? kArmedScale : 1.0;
   world().renderer().sprite(spr, frame, x, y, s, s, 0, kWhite, 1);
 }
 
-void ScreenButton::click() const { playSound(world(), "snd_boton_normal"); }
+void PageButton::click() const { playSound(world(), "snd_boton_normal"); }
 
 std::string plainNumber(double v) {
   char buf[64];

@@ -7,24 +7,13 @@
 
 #include "engine/instance.h"
 #include "engine/world.h"
+#include "game/core/button.h"
 
 namespace mv::game {
 
-class ScreenButton : public Instance {
- public:
-  double pulsado = 0;  // armed flag
-
-  void onPointerPressed() override { pulsado = 1; }
-  void onPointerLeft() override { pulsado = 0; }
-  void onPointerReleased() override {
-    if (pulsado != 1) return;
-    pulsado = 0;
-    act();
-  }
-
+// A button of the character screens: the shared button rule, plus its drawing and click.
+class PageButton : public ScreenButton {
  protected:
-  // What an acting release does (the button clears `pulsado` before it).
-  virtual void act() = 0;
   // The button's own picture at its running frame, at 0.9 scale while armed when `shrink`.
   void drawPicture(int spr, bool shrink) const;
   void click() const;

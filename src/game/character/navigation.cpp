@@ -43,7 +43,7 @@ const TabRow& tabRow(std::string_view kind) {
   return kTabs[0];
 }
 
-class Tab : public ScreenButton {
+class Tab : public PageButton {
  public:
   void onCreate() override {
     const TabRow& row = tabRow(kindName());
@@ -80,7 +80,7 @@ class SettingsTab : public Tab {
   }
 };
 
-class GoToCityButton : public ScreenButton {
+class GoToCityButton : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 
@@ -94,7 +94,7 @@ class GoToCityButton : public ScreenButton {
   }
 };
 
-class OpenMapButton : public ScreenButton {
+class OpenMapButton : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 

@@ -114,7 +114,7 @@ class PowerPage : public SkillPage<4> {
 };
 
 // A + or - button: finds its row by its kind.
-class SkillButton : public ScreenButton {
+class SkillButton : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 
@@ -143,7 +143,7 @@ constexpr std::array<SelectorRow, 5> kSelectors = {{
     {"boton_skill_max", 999, "spr_skills_max"},
 }};
 
-class StepSelector : public ScreenButton {
+class StepSelector : public PageButton {
  public:
   void onDraw() override {
     bool chosen = world().state.get("numeropuntoscambiar") == value();
@@ -164,7 +164,7 @@ class StepSelector : public ScreenButton {
   }
 };
 
-class ResetHealthShield : public ScreenButton {
+class ResetHealthShield : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 
@@ -175,7 +175,7 @@ class ResetHealthShield : public ScreenButton {
   }
 };
 
-class ResetPower : public ScreenButton {
+class ResetPower : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 

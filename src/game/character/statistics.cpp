@@ -85,7 +85,7 @@ constexpr std::array<SubTabRow, 3> kSubTabs = {{
     {"boton_estadisticas_progreso", "spr_estadisticas_progreso", 3},
 }};
 
-class SubTab : public ScreenButton {
+class SubTab : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 

@@ -13,7 +13,7 @@ constexpr double kSquareHalf = 270, kSquareHalfArmed = 243, kCornerRadius = 10;
 constexpr double kArmedScale = 0.9;
 constexpr double kTickDx = -10, kTickDy = -10;
 
-class TrophyButton : public ScreenButton {
+class TrophyButton : public PageButton {
  public:
   void onDraw() override {
     static const int frameSprite = spriteId("spr_marco_logros");
@@ -45,7 +45,7 @@ class LeaderboardsButton : public TrophyButton {
   void openScreen() override { world().services().showLeaderboards(); }
 };
 
-class Switch : public ScreenButton {
+class Switch : public PageButton {
  public:
   void onDraw() override {
     static const int tick = spriteId("spr_ajustes_tick");
