@@ -20,20 +20,20 @@ NODE_SPACING = 118                      # along the road
 NODE_MIN_GAP = 90
 SITE_OFFSET = 240                       # special sites stand off the road, halfway to the next row
 TEMPLE_OFFSET = 190                     # temple beside its special site
-CASTLE = (780, 620)
-FIRST_NODE_X = 1040
+CASTLE = (720, 600)
+FIRST_NODE_X = 920
 BACKGROUND = (60 << 16) | (150 << 8) | 95   # grass green (blue in the high byte)
 
 ZONES = [  # last level of each zone, and its landscape pictures
-    (30, ["spr_mapa_terreno_costa", "spr_mapa_granja2"]),
-    (40, ["spr_mapa_terreno_arena", "spr_mapa_granja2"]),
-    (75, ["spr_mapa_terreno_rocon", "spr_mapa_terreno_piedra"]),
-    (100, ["spr_mapa_terreno_piedra", "spr_mapa_terreno_arena"]),
-    (125, ["spr_mapa_terreno_rocon", "spr_mapa_terreno_desiertorocas"]),
-    (140, ["spr_mapa_terreno_desiertorocas", "spr_mapa_terreno_arena"]),
-    (170, ["spr_mapa_terreno_desiertorocas", "spr_mapa_terreno_piedra"]),
-    (190, ["spr_mapa_terreno_pantano", "spr_mapa_terreno_pantano4"]),
-    (200, ["spr_mapa_terreno_pantano4", "spr_mapa_terreno_rocon"]),
+    (30, ["spr_mapa_terreno_costa", "spr_mapa_granja2"]),              # coast and farms
+    (40, ["spr_mapa_granja2", "spr_mapa_terreno_arena"]),              # fields
+    (75, ["spr_mapa_terreno_rocon"]),                                  # rocky hills, the mines
+    (100, ["spr_mapa_terreno_arena", "spr_mapa_terreno_desiertorocas"]),  # dunes
+    (125, ["spr_mapa_terreno_piedra"]),                                # stone flats
+    (140, ["spr_mapa_terreno_desiertorocas"]),                         # rock desert, the pyramid
+    (170, ["spr_mapa_terreno_arena", "spr_mapa_terreno_piedra"]),      # sand and stone
+    (190, ["spr_mapa_terreno_pantano"]),                               # swamp
+    (200, ["spr_mapa_terreno_pantano4", "spr_mapa_terreno_rocon"]),    # swamp hills
 ]
 PICTURES = {  # size and origin of the landscape pictures (assets/sprites.json)
     "spr_mapa_terreno_costa": (320, 200, 160, 100),
@@ -48,7 +48,7 @@ SPECIALS = [  # (level that opens it, site kind, temple kind)
     (140, "mapa_nivelespecial03", "mapa_artefactomelee"),
     (190, "mapa_nivelespecial04", "mapa_artefactoescudo"),
 ]
-DECOR_PER_ZONE_NODE = 0.9   # landscape pieces per node of the zone
+DECOR_PIECES = 330          # landscape pieces over the whole map
 DECOR_CLEARANCE = 105       # from any node, site or the castle
 SCENERY_KINDS = {"spr_mapa_terreno_costa": "mapa_terreno_costa", "spr_mapa_granja2": "mapa_granja2"}
 
@@ -119,34 +119,26 @@ def layout():
 
 
 def decor(nodes, sites):
+    """Each zone's landscape pieces, scattered over the part of the map nearest its road."""
     rng = random.Random(20261227)
     points = [(n[0], n[1]) for n in nodes] + [p for _, p in sites] + [CASTLE]
     pieces = []
-    for z, (last, pictures) in enumerate(ZONES):
-        members = [n for i, n in enumerate(nodes) if zone_of(i + 1) == z]
-        wanted = max(4, round(len(members) * DECOR_PER_ZONE_NODE))
-        tries = 0
-        while wanted and tries < 4000:
-            tries += 1
-            nx, ny, _ = rng.choice(members)
-            ang = rng.uniform(0, 2 * math.pi)
-            r = rng.uniform(130, 240)
-            x, y = nx + r * math.cos(ang), ny + r * math.sin(ang)
-            pic = rng.choice(pictures)
-            w, h, ox, oy = PICTURES[pic]
-            if x - ox < 0 or y - oy < 0 or x - ox + w > WIDTH or y - oy + h > HEIGHT:
-                continue
-            reach = DECOR_CLEARANCE + max(w, h) / 2 - 40
-            if any(math.dist((x, y), p) < reach for p in points):
-                continue
-            # Landscape pieces of one zone keep to that zone's stretch of road.
-            near = min(range(len(nodes)), key=lambda i: math.dist((x, y), nodes[i][:2]))
-            if zone_of(near + 1) != z:
-                continue
-            if any(math.dist((x, y), (q[1], q[2])) < 120 for q in pieces):
-                continue
-            pieces.append((pic, round(x), round(y)))
-            wanted -= 1
+    tries = 0
+    while len(pieces) < DECOR_PIECES and tries < 40000:
+        tries += 1
+        x, y = rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT)
+        near = min(range(len(nodes)), key=lambda i: math.dist((x, y), nodes[i][:2]))
+        pic = rng.choice(ZONES[zone_of(near + 1)][1])
+        w, h, ox, oy = PICTURES[pic]
+        if x - ox < 0 or y - oy < 0 or x - ox + w > WIDTH or y - oy + h > HEIGHT:
+            continue
+        half = max(w, h) / 2
+        if any(math.dist((x, y), p) < DECOR_CLEARANCE + half - 40 for p in points):
+            continue
+        if any(math.dist((x, y), (qx, qy)) < half + max(PICTURES[q][0], PICTURES[q][1]) / 2 - 30
+               for q, qx, qy in pieces):
+            continue
+        pieces.append((pic, round(x), round(y)))
     return pieces
 
 

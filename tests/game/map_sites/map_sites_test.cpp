@@ -251,10 +251,10 @@ TEST_F(MapTest, ATapOnTheTravelButtonOverTheCastleTravels) {
   mv::Instance* castle = g.w().first("mapa_castillo");
   // Put the castle under the travel button at (640,620) of the screen.
   pointer()->x = castle->x;
-  pointer()->y = castle->y - 620 + 360;
+  pointer()->y = castle->y + 360 - 560;
   g.run(1);
   ASSERT_EQ(castle->x - g.w().view.x, 640);
-  ASSERT_EQ(castle->y - g.w().view.y, 620);
+  ASSERT_EQ(castle->y - g.w().view.y, 560);
   ASSERT_TRUE(castle->containsPoint(g.w().view.x + 640, g.w().view.y + 620));
   // A tap quicker than a frame: press and release reach the same frame's pointer events.
   g.w().input.fingerDown(1, 640, 620);
