@@ -1,0 +1,317 @@
+#include "builder.h"
+
+#include <algorithm>
+
+#include "reach.h"
+
+namespace levelgen {
+
+namespace {
+
+constexpr int kMinWidthCells = 40;   // 2560 px
+constexpr int kMaxWidthCells = 140;  // 8960 px
+constexpr int kStartCells = 8;
+constexpr int kEndCells = 8;
+constexpr int kStartX = 3 * kCell + 32;   // the heroine's start, on the first floor
+constexpr int kShelfRise = 160;           // a shelf's top above the ground under it
+constexpr int kShelfPieces = 2;           // a shelf is this many one-way pictures wide
+constexpr int kShelfPiece = 128;          // width of the one-way floor's picture
+constexpr int kPlatformRise = 160;        // a platform's top above its bay's floor
+constexpr int kBayCells = 10;
+constexpr int kBayWall = 3;               // the bay's walls rise this many cells
+constexpr int kGoalClearance = 480;       // no goal this close to the start
+constexpr int kLanding = 56;              // the route lands this far inside a floor's edge
+constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
+
+struct Surface { int left = 0, right = 0, top = 0; };
+}  // namespace
+int patrolCount(int zone, double t);
+namespace {
+
+class Builder {
+ public:
+  Builder(int level, const LevelSite& site)
+      : level_(level), site_(site), style_(zoneStyle(site.zone)), rng_(0x4D6972615600ull + uint64_t(level) * 7919) {
+    int span = std::max(1, site.zoneLast - site.zoneFirst);
+    t_ = double(level - site.zoneFirst) / span;
+    patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
+  }
+
+  Layout build() {
+    int cells = std::clamp(lerp(style_.widthCells, t_) + rng_.range(-2, 2), kMinWidthCells, kMaxWidthCells);
+    out_.width = cells * kCell;
+    out_.height = kRoomHeight;
+    wall(0);
+    wall(out_.width - kCell);
+    // The first floor, where she starts.
+    column(kCell, kStartCells, 0, false);
+    out_.startX = kStartX;
+    out_.startTop = topOf(0);
+    int endAt = out_.width - kCell - kEndCells * kCell;
+    while (x_ < endAt) {
+      if (patrolsBehind(endAt)) flat(rng_.range(6, 8), endAt) || flat((endAt - x_) / kCell, endAt);
+      else if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
+    }
+    finish();
+    return std::move(out_);
+  }
+
+ private:
+  // Fewer wide floors for the patrols so far than this stretch of the room should have.
+  bool patrolsBehind(int endAt) const {
+    if (patrols_ == 0) return false;
+    double done = double(x_) / endAt;
+    return int(out_.enemySpots.size()) < int(done * patrols_);
+  }
+
+  int topOf(int h) const { return kBaseTop - h * kCell; }
+  int gapMax() const { return lerp(style_.gapCells, t_); }
+  int climbMax() const { return lerp(style_.climbCells, t_); }
+
+  void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
+
+  void block(int left, int cells, int top, bool ledge) {
+    double rows = ledge ? 1 : double((kRoomHeight - top) / kCell);
+    out_.floors.push_back({"suelo", left, top, double(cells), rows, true});
+  }
+
+  // The route leg from the floor she is on to a new one.
+  void routeTo(const Surface& next) {
+    const Surface& p = current_;
+    int gap = next.left - p.right;
+    int climb = p.top - next.top;
+    Step s;
+    s.top = next.top;
+    s.to = next.left + std::min(kLanding, (next.right - next.left) / 2);
+    if (gap == 0 && climb < 0) {
+      s.from = p.right - 8;
+      s.jumps = 0;
+    } else if (gap == 0) {
+      s.from = p.right - kRunUp;
+      s.jumps = climb <= singleJumpClimb() ? 1 : 2;
+    } else {
+      s.from = p.right - 8;
+      s.jumps = 2;
+    }
+    out_.route.push_back(s);
+  }
+
+  // A floor from `left`, `cells` wide, at height h; a column down to the room's bottom, or a
+  // one-cell ledge over a pit.
+  void column(int left, int cells, int h, bool ledge, bool spot = true) {
+    Surface s{left, left + cells * kCell, topOf(h)};
+    block(left, cells, s.top, ledge);
+    bool joins = !out_.route.empty() || started_;
+    if (joins && (s.left != current_.right || s.top != current_.top)) routeTo(s);
+    if (joins && s.left == current_.right && s.top == current_.top) s.left = current_.left;
+    started_ = true;
+    current_ = s;
+    h_ = h;
+    x_ = s.right;
+    if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
+    if (!ledge && cells >= 5 && left > kStartX + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+  }
+
+  void addSpot(int x, int top, int half, bool special) {
+    if (x < kStartX + kGoalClearance) return;
+    out_.spots.push_back({x, top, half, special});
+  }
+
+  Feature pickFeature() {
+    int total = 0;
+    for (int w : style_.weights) total += w;
+    int r = rng_.range(0, total - 1);
+    for (int f = 0; f < kFeatureCount; ++f) {
+      if (r < style_.weights[f]) return Feature(f);
+      r -= style_.weights[f];
+    }
+    return kFlat;
+  }
+
+  int clampHeight(int h) const { return std::clamp(h, 0, style_.bandCells); }
+
+  bool fits(int cells, int endAt) const { return x_ + cells * kCell <= endAt; }
+
+  bool feature(Feature f, int endAt) {
+    switch (f) {
+      case kFlat: return flat(rng_.range(3, 6), endAt);
+      case kStep: return step(endAt);
+      case kPit: return pit(endAt);
+      case kPillar: return pillar(endAt);
+      case kLedges: return ledges(endAt);
+      case kShelf: return shelf(endAt);
+      case kTower: return tower(endAt);
+      case kPyramid: return pyramid(endAt);
+      case kBay: return bay(endAt);
+      default: return false;
+    }
+  }
+
+  bool flat(int cells, int endAt) {
+    if (cells <= 0 || !fits(cells, endAt)) return false;
+    column(x_, cells, h_, false);
+    return true;
+  }
+
+  bool step(int endAt) {
+    int cells = rng_.range(3, 6);
+    if (!fits(cells, endAt)) return false;
+    int dh = rng_.range(-2, climbMax());
+    if (dh == 0) dh = 1;
+    int h = clampHeight(h_ + dh);
+    if (h == h_) h = clampHeight(h_ - dh);
+    column(x_, cells, h, false);
+    return true;
+  }
+
+  // A gap and a floor beyond it that she can reach.
+  bool jumpable(int gapCells, int fromH, int toH) const { return canJump(gapCells * kCell, (toH - fromH) * kCell); }
+
+  int reachableHeight(int gapCells, int lo, int hi) {
+    for (int tries = 0; tries < 8; ++tries) {
+      int h = clampHeight(h_ + rng_.range(lo, hi));
+      if (jumpable(gapCells, h_, h)) return h;
+    }
+    return jumpable(gapCells, h_, h_) ? h_ : -1;
+  }
+
+  bool pit(int endAt) {
+    int gap = rng_.range(2, gapMax());
+    int cells = rng_.range(3, 6);
+    if (!fits(gap + cells, endAt)) return false;
+    int h = reachableHeight(gap, -2, 1);
+    if (h < 0) return false;
+    column(x_ + gap * kCell, cells, h, false);
+    return true;
+  }
+
+  bool pillar(int endAt) {
+    int width = rng_.range(1, 2);
+    int cells = rng_.range(3, 5);
+    if (!fits(width + cells, endAt)) return false;
+    int rise = rng_.range(2, std::max(2, climbMax()));
+    int top = clampHeight(h_ + rise);
+    if (top == h_) return false;
+    int base = h_;
+    column(x_, width, top, false, false);
+    column(x_, cells, clampHeight(base + rng_.range(-1, 1)), false);
+    return true;
+  }
+
+  bool ledges(int endAt) {
+    int count = rng_.range(2, 4);
+    int need = count * (gapMax() + 3) + gapMax() + 5;
+    if (!fits(need, endAt)) return false;
+    for (int i = 0; i < count; ++i) {
+      int gap = rng_.range(2, std::max(2, gapMax() - 1));
+      int h = reachableHeight(gap, -2, 2);
+      if (h < 0) { gap = 2; h = h_; }
+      column(x_ + gap * kCell, rng_.range(2, 3), h, true);
+    }
+    int gap = rng_.range(2, std::max(2, gapMax() - 1));
+    int h = reachableHeight(gap, -2, 1);
+    if (h < 0) { gap = 2; h = h_; }
+    column(x_ + gap * kCell, rng_.range(4, 5), h, false);
+    return true;
+  }
+
+  // A one-way shelf over the path, holding a goal: she jumps up through it. Only where the
+  // one-way floors let her through.
+  bool shelf(int endAt) {
+    constexpr int kCells = 9;
+    if (level_ > kLastPassableLevel || !fits(kCells, endAt)) return false;
+    int left = x_;
+    column(x_, kCells, h_, false, false);
+    int ground = current_.top;
+    int shelfX = left + 3 * kCell;
+    int shelfTop = ground - kShelfRise;
+    int shelfRight = shelfX + kShelfPieces * kShelfPiece;
+    out_.floors.push_back({"suelo_atravesar", shelfX, shelfTop, double(kShelfPieces), 1, true});
+    out_.route.push_back({shelfX - kRunUp, shelfX + kShelfPiece, shelfTop, 2});
+    out_.route.push_back({shelfRight - 8, shelfRight + kLanding, ground, 0});
+    addSpot((shelfX + shelfRight) / 2, shelfTop, kShelfPiece, true);
+    return true;
+  }
+
+  // Ledges rising over a shaft to a goal at the top, then a drop to the far side.
+  bool tower(int endAt) {
+    int floors = rng_.range(3, 4);
+    int need = floors * 5 + 3 + 8;
+    if (!fits(need, endAt)) return false;
+    int base = h_;
+    for (int i = 0; i < floors; ++i) {
+      int rise = rng_.range(2, climbMax());
+      int h = std::min(style_.bandCells, h_ + rise);
+      int gap = 2;
+      if (!jumpable(gap, h_, h)) h = h_ + 2;
+      bool top = i == floors - 1;
+      column(x_ + gap * kCell, top ? 3 : 2, h, true, false);
+      if (top) addSpot(current_.left + 96, current_.top, 96, true);
+    }
+    int gap = rng_.range(2, 3);
+    int h = std::max(0, std::min(base, h_ - 3));
+    if (!jumpable(gap, h_, h)) gap = 2;
+    column(x_ + gap * kCell, rng_.range(5, 6), h, false);
+    return true;
+  }
+
+  // Steps up to a plateau with a goal, and down again.
+  bool pyramid(int endAt) {
+    int steps = rng_.range(2, 3);
+    int need = steps * 2 * 3 + 4;
+    if (!fits(need, endAt)) return false;
+    for (int i = 0; i < steps; ++i) column(x_, rng_.range(2, 3), clampHeight(h_ + rng_.range(1, 2)), false, false);
+    column(x_, 4, h_, false, false);
+    addSpot(current_.left + 2 * kCell, current_.top, 2 * kCell, true);
+    for (int i = 0; i < steps; ++i) column(x_, rng_.range(2, 3), clampHeight(h_ - rng_.range(1, 2)), false, false);
+    return true;
+  }
+
+  // A floor between two walls with a moving platform riding above it.
+  bool bay(int endAt) {
+    if (!*style_.platform || h_ + kBayWall > style_.bandCells) return false;
+    if (!fits(2 + kBayCells + 2 + 3, endAt)) return false;
+    int base = h_;
+    column(x_, 2, base + kBayWall, false, false);
+    int floorLeft = x_;
+    column(x_, kBayCells, base, false);
+    int platformWidth = std::string(style_.platform) == "suelo_plataforma" ? 192 : 128;
+    out_.platforms.push_back({style_.platform, floorLeft + (kBayCells * kCell - platformWidth) / 2,
+                              current_.top - kPlatformRise, 1, 1, false});
+    column(x_, 2, base + kBayWall, false, false);
+    column(x_, 3, base, false);
+    return true;
+  }
+
+  void finish() {
+    int cells = (out_.width - kCell - x_) / kCell;
+    int h = h_;
+    // The last floor comes after a short drop or step, so the sign stands on its own.
+    column(x_, cells, h, false, false);
+    out_.endLeft = current_.left;
+    out_.endRight = current_.right;
+    out_.endTop = current_.top;
+  }
+
+  int level_;
+  int patrols_ = 0;
+  LevelSite site_;
+  const ZoneStyle& style_;
+  Rng rng_;
+  double t_ = 0;
+  Layout out_;
+  Surface current_;
+  bool started_ = false;
+  int x_ = kCell, h_ = 0;
+};
+
+}  // namespace
+
+Layout buildLevel(int level, const LevelSite& site) { return Builder(level, site).build(); }
+
+int patrolCount(int zone, double t) {
+  const ZoneStyle& z = zoneStyle(zone);
+  return *z.enemy ? lerp(z.enemies, t) : 0;
+}
+
+}  // namespace levelgen

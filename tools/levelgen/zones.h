@@ -1,0 +1,29 @@
+// Each zone's look and its curve: backdrop, enemy family, the sizes that grow through it
+// and how often each kind of stretch comes up.
+#pragma once
+
+namespace levelgen {
+
+enum Feature { kFlat, kStep, kPit, kPillar, kLedges, kShelf, kTower, kPyramid, kBay, kFeatureCount };
+
+struct Range { int lo, hi; };  // at the zone's first and last level
+
+struct ZoneStyle {
+  const char* backdrop;
+  const char* enemy;      // "" for none
+  const char* platform;   // moving platform kind, "" for none
+  int background;         // the room's clear colour
+  Range widthCells;       // room width
+  Range gapCells;         // widest pit
+  Range climbCells;       // highest step up
+  Range enemies;          // patrols per room
+  int bandCells;          // how far the floors rise above the lowest
+  int weights[kFeatureCount];
+};
+
+const ZoneStyle& zoneStyle(int zone);
+
+// lo at t = 0, hi at t = 1, rounded to the nearest.
+int lerp(Range r, double t);
+
+}  // namespace levelgen
