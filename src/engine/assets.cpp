@@ -102,12 +102,20 @@ bool Assets::load(const std::string& src, const std::string& build, std::string*
   sourceDir = src;
   buildDir = build;
   nlohmann::json j;
-  if (!readJson(src + "/sprites.json", &j, error)) return false;
-  loadSprites(j, sprites);
-  if (!readJson(src + "/sounds.json", &j, error)) return false;
-  loadSounds(j, sounds);
-  if (!readJson(src + "/fonts.json", &j, error)) return false;
-  loadFonts(j, fonts);
+  const char* file = "sprites.json";
+  try {
+    if (!readJson(src + "/sprites.json", &j, error)) return false;
+    loadSprites(j, sprites);
+    file = "sounds.json";
+    if (!readJson(src + "/sounds.json", &j, error)) return false;
+    loadSounds(j, sounds);
+    file = "fonts.json";
+    if (!readJson(src + "/fonts.json", &j, error)) return false;
+    loadFonts(j, fonts);
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = src + "/" + file + " has an entry of the wrong shape: " + e.what();
+    return false;
+  }
   return true;
 }
 

@@ -66,8 +66,12 @@ class Instance {
   // ---- actions ----
   // Runs onDestroy at once and marks the instance; no later event of the frame visits it.
   void destroy();
-  // Sets a timer to fire after exactly `frames` frames (0 or less stops it).
-  void setTimer(int index, int frames) { timers[size_t(index)] = frames; }
+  // Sets a timer to fire after exactly `frames` frames (0 or less stops it). A timer set in
+  // frame F with n fires in the timer phase of frame F + n, whoever sets it and whenever.
+  void setTimer(int index, int frames) {
+    timers[size_t(index)] = frames;
+    timerDue_ &= uint16_t(~(1u << index));
+  }
   // Changes the picture, keeping the frame (wrapped into the new picture on drawing).
   void setSprite(int spr);
   // Starts a picture over from its first frame at the given speed.
@@ -102,6 +106,7 @@ class Instance {
   bool joined_ = false;       // takes part in events (from the event after its creation)
   bool pointerOver_ = false;  // for pointer-left events
   uint32_t queryStamp_ = 0;
+  uint16_t timerDue_ = 0;     // timers that reached 0 in this frame's timer phase
 };
 
 }  // namespace mv

@@ -12,6 +12,7 @@ double num(const nlohmann::json& j, const char* key, double fallback) {
   auto it = j.find(key);
   return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
 }
+bool parseRoom(const nlohmann::json& j, RoomData* out);
 }  // namespace
 
 bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
@@ -20,6 +21,16 @@ bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
     if (error) *error = "malformed room JSON";
     return false;
   }
+  try {
+    return parseRoom(j, out);
+  } catch (const nlohmann::json::exception& e) {
+    if (error) *error = std::string("room JSON of the wrong shape: ") + e.what();
+    return false;
+  }
+}
+
+namespace {
+bool parseRoom(const nlohmann::json& j, RoomData* out) {
   RoomData r;
   r.name = j.value("name", std::string());
   r.width = num(j, "width", kGuiWidth);
@@ -64,6 +75,7 @@ bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
   *out = std::move(r);
   return true;
 }
+}  // namespace
 
 bool loadRoomFile(const std::string& path, RoomData* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);

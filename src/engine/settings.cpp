@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,22 +23,22 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The shortest text that reads back as the same number (locale-independent).
 std::string formatNumber(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-// A finite number written in the whole value, else false.
+// A finite number written as the whole value (optionally in double quotes), else false.
 bool parseNumber(std::string_view text, double* out) {
   text = trim(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = trim(text.substr(1, text.size() - 2));
-  if (text.empty() || text.size() > 400) return false;
-  std::string s(text);
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -173,6 +176,11 @@ FileOps FileOps::real() {
     return ok;
   };
   ops.rename = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; };
+  ops.makeDirs = [](const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return !ec;
+  };
   ops.syncDir = [](const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -188,6 +196,7 @@ bool storeFileSafely(const std::string& path, std::string_view data, const FileO
   size_t slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
   std::string tmp = path + ".tmp";
+  if (ops.makeDirs && !ops.makeDirs(dir)) return false;
   if (!ops.writeTemp(tmp, data) || !ops.syncFile(tmp)) {
     std::remove(tmp.c_str());
     return false;
@@ -198,6 +207,14 @@ bool storeFileSafely(const std::string& path, std::string_view data, const FileO
   }
   ops.syncDir(dir);
   return true;
+}
+
+std::string defaultSaveDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/miravela";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/miravela";
+  return "miravela";
 }
 
 void SaveFile::setPath(std::string path) {

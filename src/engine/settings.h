@@ -2,7 +2,8 @@
 //
 // The reader is tolerant: a missing file, section or key, or a value that is not a finite
 // number, reads as the caller's default; lines it does not understand and unknown keys are
-// kept as they were and written back. Numbers are written with %.17g so they read back exactly.
+// kept as they were and written back. Numbers are written in their shortest form that reads
+// back exactly.
 // Storing writes a temporary file in the same folder, flushes and fsyncs it, renames it over
 // the old file and fsyncs the folder: an interrupted store leaves the old or the new file whole.
 #pragma once
@@ -46,6 +47,7 @@ class IniFile {
 
 // Low-level file steps of the safe store, replaceable so tests can fail each step.
 struct FileOps {
+  std::function<bool(const std::string& dir)> makeDirs;  // mkdir -p of the file's folder (may be empty)
   std::function<bool(const std::string& path, std::string_view data)> writeTemp;  // create+write
   std::function<bool(const std::string& path)> syncFile;
   std::function<bool(const std::string& from, const std::string& to)> rename;
@@ -56,7 +58,10 @@ bool storeFileSafely(const std::string& path, std::string_view data, const FileO
 
 // The saved game as the game uses it: open, read or write keys, close. The model is read
 // from disk at the first open and kept in memory; close stores the whole file when
-// something was written since open.
+// something was written since open, creating the save folder when it is missing.
+// The game's save folder: $XDG_DATA_HOME/miravela, else ~/.local/share/miravela.
+std::string defaultSaveDir();
+
 class SaveFile {
  public:
   explicit SaveFile(std::string path = "") : path_(std::move(path)) {}

@@ -89,7 +89,16 @@ World::~World() {
 
 // ---------------------------------------------------------------- rooms
 
+void World::defineRoom(RoomData room) {
+  std::string name = room.name;
+  definedRooms_[name] = std::move(room);
+}
+
 bool World::startRoom(std::string_view name) {
+  if (auto it = definedRooms_.find(std::string(name)); it != definedRooms_.end()) {
+    RoomData copy = it->second;  // the room may be defined again while it starts
+    return startRoom(copy);
+  }
   RoomData data;
   std::string error;
   if (!loadRoomFile(assets().roomPath(name), &data, &error)) {
@@ -139,35 +148,14 @@ void World::enterRoom(const RoomData& room) {
   view = View{};
   view.x = room.viewX;
   view.y = room.viewY;
+  if (!room.followKind.empty()) view.followKind = kindId(room.followKind);
   for (const auto& p : room.instances) {
     int k = kindId(p.kind);
     if (k < 0) {
       std::fprintf(stderr, "miravela: room %s places unknown kind %s\n", room.name.c_str(), p.kind.c_str());
       continue;
     }
-    const KindInfo& info = KindRegistry::global().info(k);
-    std::unique_ptr<Instance> inst = info.make ? info.make() : std::make_unique<Instance>();
-    Instance* raw = inst.get();
-    raw->world_ = this;
-    raw->kind_ = k;
-    raw->id_ = nextId_++;
-    raw->x = raw->xstart = raw->xprevious = p.x;
-    raw->y = raw->ystart = raw->yprevious = p.y;
-    raw->sprite = info.sprite;
-    if (const SpriteInfo* s = spriteInfo(info.sprite)) raw->frameSpeed = s->speed;
-    raw->mask = info.mask;
-    raw->depth = p.hasDepth ? p.depth : info.depth;
-    raw->xscale = p.xscale;
-    raw->yscale = p.yscale;
-    owned_.push_back(std::move(inst));
-    byKind_[size_t(k)].push_back(raw);
-    byId_[raw->id_] = raw;
-    pending_.push_back(raw);
-    raw->onCreate();
-    if (info.isStatic && raw->alive_) gridInsert(raw);
-  }
-  if (!room.followKind.empty()) {
-    if (Instance* t = first(room.followKind)) view.follow = t->id();
+    spawn(k, p.x, p.y, &p);
   }
   if (const auto* hook = KindRegistry::global().roomStart(room.name)) (*hook)(*this);
   joinPending();
@@ -186,9 +174,15 @@ Instance* World::create(std::string_view kind, double x, double y) {
 }
 
 Instance* World::create(int k, double x, double y) {
-  const KindRegistry& reg = KindRegistry::global();
-  if (k < 0 || k >= reg.count()) return nullptr;
-  const KindInfo& info = reg.info(k);
+  if (k < 0 || k >= KindRegistry::global().count()) return nullptr;
+  return spawn(k, x, y, nullptr);
+}
+
+// Makes an instance of kind k with its kind's defaults (and the room file's scale and depth
+// for a placed one) and runs its create event at once. It takes part in events from the
+// next event of the frame on.
+Instance* World::spawn(int k, double x, double y, const PlacedInstance* placed) {
+  const KindInfo& info = KindRegistry::global().info(k);
   std::unique_ptr<Instance> inst = info.make ? info.make() : std::make_unique<Instance>();
   Instance* raw = inst.get();
   raw->world_ = this;
@@ -200,6 +194,11 @@ Instance* World::create(int k, double x, double y) {
   if (const SpriteInfo* s = spriteInfo(info.sprite)) raw->frameSpeed = s->speed;
   raw->mask = info.mask;
   raw->depth = info.depth;
+  if (placed) {
+    raw->xscale = placed->xscale;
+    raw->yscale = placed->yscale;
+    if (placed->hasDepth) raw->depth = placed->depth;
+  }
   owned_.push_back(std::move(inst));
   byKind_[size_t(k)].push_back(raw);
   byId_[raw->id_] = raw;
@@ -362,6 +361,7 @@ Instance* World::collidePoint(double px, double py, int k) const {
 
 void World::frame() {
   input.beginFrame();
+  joinPending();  // instances made between frames (start-up code, tests)
   for (Instance* i : order_) {
     i->xprevious = i->x;
     i->yprevious = i->y;
@@ -386,12 +386,30 @@ void World::frame() {
   ++frameNumber_;
 }
 
+// Every running timer counts down first; then the timers that reached 0 fire, instance by
+// instance. A timer set while they fire (by any instance) starts counting in the next frame,
+// so it fires after exactly the frames it was given; one that is set again or stopped before
+// its turn does not fire.
 void World::runTimers() {
-  eachJoined([](Instance& inst) {
-    for (int t = 0; t < kTimerCount && inst.alive(); ++t) {
-      int& left = inst.timers[size_t(t)];
+  bool any = false;
+  for (Instance* inst : order_) {
+    if (!inst->alive_) continue;
+    for (int t = 0; t < kTimerCount; ++t) {
+      int& left = inst->timers[size_t(t)];
       if (left <= 0) continue;
-      if (--left == 0) inst.onTimer(t);
+      if (--left == 0) {
+        inst->timerDue_ |= uint16_t(1u << t);
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  eachJoined([](Instance& inst) {
+    for (int t = 0; t < kTimerCount && inst.alive() && inst.timerDue_; ++t) {
+      uint16_t bit = uint16_t(1u << t);
+      if (!(inst.timerDue_ & bit)) continue;
+      inst.timerDue_ &= uint16_t(~bit);
+      if (inst.timers[size_t(t)] == 0) inst.onTimer(t);
     }
   });
 }
@@ -445,9 +463,24 @@ void World::runAnimation() {
   });
 }
 
+void World::viewFollow(const Instance* target) {
+  view.follow = target ? target->id() : 0;
+  view.followKind = -1;
+}
+
+void World::viewFix(double x, double y) {
+  view.follow = 0;
+  view.followKind = -1;
+  view.x = std::clamp(x, 0.0, std::max(0.0, room_.width - view.width));
+  view.y = std::clamp(y, 0.0, std::max(0.0, room_.height - view.height));
+}
+
 void World::followView() {
-  if (view.follow == 0) return;
-  Instance* t = byId(view.follow);
+  Instance* t = view.follow ? byId(view.follow) : nullptr;
+  if (!t && view.followKind >= 0) {
+    t = first(view.followKind);
+    view.follow = t ? t->id() : 0;
+  }
   if (!t) return;
   view.x = std::clamp(t->x - view.width / 2, 0.0, std::max(0.0, room_.width - view.width));
   view.y = std::clamp(t->y - view.height / 2, 0.0, std::max(0.0, room_.height - view.height));

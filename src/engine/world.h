@@ -40,10 +40,14 @@ struct BackgroundLayer {
   std::string name;  // optional, to find a layer from game code
 };
 
+// The view: the part of the room the player sees. At the end step of each frame it centres
+// on its target, clamped to the room: the instance `follow` while it lives, else the first
+// instance of `followKind` (the room file's "follow"). With neither it stays where it is.
 struct View {
   double x = 0, y = 0;  // top-left in the room
   double width = kGuiWidth, height = kGuiHeight;
-  uint64_t follow = 0;  // instance id followed (0: fixed)
+  uint64_t follow = 0;  // instance id followed (0: none)
+  int followKind = -1;  // kind followed when `follow` is gone (-1: none)
 };
 
 struct PlacedInstance {
@@ -83,10 +87,14 @@ class World {
   World& operator=(const World&) = delete;
 
   // ---- rooms ----
-  // Leaves the current room (room-end cleanup) and enters `name` at once. False when the
-  // room cannot be loaded (the world is then empty). For start-up and tests.
+  // Leaves the current room (room-end cleanup) and enters `name` at once. False, with a
+  // message on stderr, when the room cannot be loaded (the current room then stays).
+  // For start-up and tests; the game asks with gotoRoom.
   bool startRoom(std::string_view name);
   bool startRoom(const RoomData& room);
+  // Makes a room known by its name without a file (tools and tests); it wins over a file
+  // of the same name.
+  void defineRoom(RoomData room);
   // Asks for a room change at the end of this frame.
   void gotoRoom(std::string_view name);
   bool roomChangePending() const { return !pendingRoom_.empty(); }
@@ -97,6 +105,10 @@ class World {
   std::vector<BackgroundLayer> layers;
   BackgroundLayer* layer(std::string_view name);
   View view;
+  // The view follows `target` from now on (nullptr: the view stays where it is).
+  void viewFollow(const Instance* target);
+  // The view stays at (x, y), clamped to the room.
+  void viewFix(double x, double y);
 
   // ---- the frame ----
   void frame();
@@ -147,6 +159,7 @@ class World {
   struct Grid;
   void clearRoom();
   void enterRoom(const RoomData& room);
+  Instance* spawn(int kind, double x, double y, const PlacedInstance* placed);
   void joinPending();
   template <class Fn>
   void eachJoined(Fn&& fn);
@@ -166,6 +179,7 @@ class World {
   std::string saveDir_;
   SaveFile save_;
   RoomData room_;
+  std::unordered_map<std::string, RoomData> definedRooms_;
   std::string pendingRoom_;
   uint64_t frameNumber_ = 0;
   uint64_t nextId_ = 1;
