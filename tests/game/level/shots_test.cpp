@@ -62,7 +62,7 @@ TEST_F(Shots, ShotsStopOnFloorsAndStopBlocksAndSplashWithTheArtifact) {
   run(30);
   // A shot that runs out of time in the air splashes too.
   g.w().create("bala", 300, 600);
-  EXPECT_EQ(lifeOfShot(), 1 + 75);  // made between frames: its timer starts in the next frame
+  EXPECT_EQ(lifeOfShot(), 75);  // its timer runs out in the 75th frame after it was made
   EXPECT_EQ(g.w().count("explosion_pintura"), 1);
 }
 
