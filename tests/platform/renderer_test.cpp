@@ -1,0 +1,123 @@
+// Drawing through SDL's software renderer offscreen: sprites mirrored and turned about their
+// origin, text, shapes, and the replay driver's screenshots.
+#include <gtest/gtest.h>
+
+#ifdef MV_HAVE_SDL
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/assets.h"
+#include "platform/platform_fixture.h"
+#include "platform/screenshot.h"
+#include "platform/sdl/sdl_offscreen.h"
+#include "support/fixtures.h"
+#include "support/headless_game.h"
+
+namespace {
+
+constexpr Uint32 kClear = 0x000000;
+
+class Offscreen : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    mvtest::startOffscreenVideo();
+    screen = new mv::sdl::Offscreen();
+    std::string error;
+    ASSERT_TRUE(screen->open(&error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete screen;
+    screen = nullptr;
+  }
+  mv::sdl::SdlRenderer& r() { return screen->renderer(); }
+  Uint32 at(int x, int y) { return mvtest::pixelAt(screen->surface(), x, y); }
+  void begin() { r().beginFrame(mv::kBlack); }
+  void end() {
+    r().endFrame();
+    SDL_RenderPresent(r().sdl());
+  }
+  static mv::sdl::Offscreen* screen;
+};
+mv::sdl::Offscreen* Offscreen::screen = nullptr;
+
+TEST_F(Offscreen, SpritesMirrorAndTurnAboutTheirOrigin) {
+  // spr_test_block: 32 x 32, origin at its top-left, drawn as a placeholder box.
+  int block = mv::spriteId("spr_test_block");
+  struct Case {
+    double xscale, rotation;
+    int insideX, insideY, outsideX, outsideY;
+  } cases[] = {
+      {1, 0, 116, 116, 84, 116},    // right of and below the origin
+      {-1, 0, 84, 116, 116, 116},   // mirrored: to the left of the origin
+      {1, 90, 116, 84, 116, 116},   // turned a quarter counter-clockwise: above the origin
+      {2, 0, 160, 116, 170, 116},   // stretched twice as wide
+  };
+  for (const Case& c : cases) {
+    begin();
+    r().sprite(block, 0, 100, 100, c.xscale, 1, c.rotation, mv::kWhite, 1);
+    end();
+    EXPECT_NE(at(c.insideX, c.insideY), kClear) << c.xscale << " " << c.rotation;
+    EXPECT_EQ(at(c.outsideX, c.outsideY), kClear) << c.xscale << " " << c.rotation;
+  }
+}
+
+TEST_F(Offscreen, TheViewOffsetMovesTheRoomButNotTheInterface) {
+  int block = mv::spriteId("spr_test_block");
+  begin();
+  r().setOffset(1000, 0);
+  r().sprite(block, 0, 1100, 300, 1, 1, 0, mv::kWhite, 1);  // room point 1100 is screen 100
+  r().beginGui();
+  r().sprite(block, 0, 500, 300, 1, 1, 0, mv::kWhite, 1);
+  end();
+  EXPECT_NE(at(116, 316), kClear);
+  EXPECT_NE(at(516, 316), kClear);
+  EXPECT_EQ(at(1116 % 1280, 600), kClear);
+}
+
+TEST_F(Offscreen, TextAndShapesDrawInTheirColours) {
+  int font = mv::fontId("font_intro");
+  begin();
+  r().rect(10, 10, 110, 60, mv::kRed, 1, false);
+  r().roundRect(200, 10, 400, 110, 20, mv::kBlue, 1, false);
+  r().rect(500, 10, 600, 60, mv::kGreen, 1, true);
+  r().text(font, "¡Señal!", 640, 400, mv::HAlign::Center, mv::VAlign::Middle, mv::kWhite, 1, 1);
+  end();
+  EXPECT_EQ(at(60, 35), 0xFF0000u);
+  EXPECT_EQ(at(300, 60), 0x0000FFu);
+  EXPECT_EQ(at(201, 11), kClear);  // the rounded corner leaves the very corner empty
+  EXPECT_EQ(at(500, 35), 0x00FF00u);
+  EXPECT_EQ(at(550, 35), kClear);  // an outline is hollow
+  double w = r().textWidth(font, "¡Señal!");
+  EXPECT_GT(w, 60);
+  int lit = 0;
+  for (int x = int(640 - w / 2); x < int(640 + w / 2); ++x)
+    for (int y = 385; y < 415; ++y) lit += at(x, y) != kClear;
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(at(int(640 - w / 2) - 10, 400), kClear);
+}
+
+TEST_F(Offscreen, AScreenshotOfATestRoomIsNotBlank) {
+  mvtest::HeadlessGame g;
+  ASSERT_TRUE(g.w().startRoom("room_prueba_sdl"));
+  g.run(2);
+  std::string path = mvtest::tempDir() + "/frame.png";
+  ASSERT_TRUE(mv::writeScreenshot(g.w(), path));
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  EXPECT_EQ(shot->w, 1280);
+  EXPECT_EQ(shot->h, 720);
+  // The floor along the bottom is drawn over the room's backdrop.
+  std::set<Uint32> colours;
+  for (int y = 0; y < 720; y += 8)
+    for (int x = 0; x < 1280; x += 8) colours.insert(mvtest::pixelAt(shot, x, y));
+  EXPECT_GT(colours.size(), 4u);
+  EXPECT_NE(mvtest::pixelAt(shot, 640, 690), mvtest::pixelAt(shot, 640, 100));
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
+#endif
