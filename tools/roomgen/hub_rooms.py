@@ -9,6 +9,7 @@ import os
 TILE = 64                      # side of the floor picture, scaled by xscale / yscale
 HERO_FEET = 64                 # the heroine's origin is 64 px above her feet
 CONE_FEET = 40                 # cones and signs stand 40 px above their feet
+CONE_CLEAR = 60                # ground cones stand this far from the ends of a ledge
 OUT = os.path.join("assets", "rooms")
 
 
@@ -78,13 +79,20 @@ def field(name, controller, sign, width, cones, guide=False):
     spots = []
     for lx, top, w in ledges:
         spots.append((lx + w / 2, top))
-    gx = 520
-    while len(spots) < cones:
-        spots.append((gx, ground))
-        gx += 330
+    # Ground cones keep clear of the ledges: under a low ledge she could not reach them,
+    # and the ledge would hide them.
+    def under_ledge(x):
+        return any(lx - CONE_CLEAR <= x <= lx + w + CONE_CLEAR for lx, _, w in ledges)
+
+    sign_x = width - 250
+    free = [gx for gx in range(520, sign_x - 150, 10) if not under_ledge(gx)]
+    needed = cones - len(spots)
+    for i in range(needed):       # spread evenly over the open ground
+        spots.append((free[round(i * (len(free) - 1) / max(needed - 1, 1))], ground))
+    assert len(spots) >= cones, name
     for cx, top in sorted(spots[:cones]):
         put(r, "intro_cono_salvar", round(cx), top - CONE_FEET)
-    put(r, sign, width - 250, ground - CONE_FEET)
+    put(r, sign, sign_x, ground - CONE_FEET)
     write(r)
 
 
