@@ -4,12 +4,13 @@ the four special sites beside the levels that open them with a temple next to ea
 by the start, and each zone's own landscape around its stretch of road.
 
 Writes assets/rooms/room_mapa.json. Standard library only; the output is deterministic.
-Run from the repository root: python3 tools/mapgen/mapgen.py
+Run: python3 tools/mapgen/mapgen.py [--out PATH]
 """
 import json
 import math
 import os
 import random
+import sys
 
 WIDTH, HEIGHT = 4800, 4080
 HALF_VIEW_W, HALF_VIEW_H = 640, 360     # the map pointer's clamp: a site must lie inside it
@@ -172,6 +173,8 @@ def main():
             "view": {"follow": "mapa_puntero"}, "layers": layers, "instances": instances}
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "..", "assets", "rooms", "room_mapa.json")
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        out = sys.argv[2]
     with open(out, "w", encoding="utf-8") as f:
         f.write("{")
         head = ", ".join('"%s": %s' % (k, json.dumps(room[k])) for k in ["name", "width", "height", "background", "view"])
