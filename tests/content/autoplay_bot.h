@@ -1,0 +1,198 @@
+// A player for the content tests: enters a level from the map with key Z, then plays it
+// with the keys a player would press, steering by what it sees (her position, the cones,
+// coins, sign and enemies) along the route the generator recorded beside the room.
+#pragma once
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+#include "game/level/enemy.h"
+#include "game/level/miravela.h"
+#include "support/headless_game.h"
+
+namespace content {
+
+struct RouteStep { double from = 0, to = 0, top = 0; int jumps = 0; };
+struct Route { std::vector<RouteStep> steps; double endX = 0; };
+
+inline Route loadRoute(const std::string& room) {
+  Route r;
+  std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + room + ".json");
+  if (!in) return r;
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded()) return r;
+  for (const auto& s : j["steps"]) r.steps.push_back({s["from"], s["to"], s["top"], s["jumps"]});
+  r.endX = j["end"][0];
+  return r;
+}
+
+class Bot {
+ public:
+  explicit Bot(mvtest::HeadlessGame& g) : g_(g) {}
+
+  // A character who survives the bot's clumsiness, with the gun unlocked: the rooms are
+  // under test here, not the balance.
+  void makeSturdy() {
+    constexpr double kPlenty = 1e9;
+    auto& s = g_.state();
+    for (const char* k : {"maxsalud", "maxescudo", "basearma", "basemelee"}) s.set(k, kPlenty);
+    s.set("nivel040", 1);
+  }
+
+  // On the map with `site` selected, key Z: true once the site's room has started.
+  bool travel(int site, const std::string& room) {
+    if (!g_.w().startRoom("room_mapa")) return false;
+    g_.state().set("mapaseleccionado", site);
+    g_.run(2);
+    g_.tapKey(mv::key::Z);
+    for (int i = 0; i < 5 && g_.w().roomName() != room; ++i) g_.run(1);
+    return g_.w().roomName() == room;
+  }
+
+  // Plays until the game is back on the map; false when it gives up or she dies.
+  bool playLevel(const std::string& room, int maxFrames) {
+    route_ = loadRoute(room);
+    step_ = 0;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (g_.w().roomName() == "room_mapa") return g_.state().get("muerte") == 0;
+      if (g_.state().get("muerte") != 0) { auto* hh = mv::game::findHeroine(g_.w()); failure = "she died at step " + std::to_string(step_) + (hh ? " x " + std::to_string(int(hh->x)) + " y " + std::to_string(int(hh->y)) : std::string()); return false; }
+      mv::game::Miravela* h = mv::game::findHeroine(g_.w());
+      if (!h) { failure = "no heroine"; return false; }
+      decide(*h);
+      g_.run(1);
+    }
+    failure = "out of time at step " + std::to_string(step_) + " of " + std::to_string(route_.steps.size());
+    return false;
+  }
+
+  // Wave rooms: stands and shoots whatever comes, turning to face it.
+  bool playWaves(int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (g_.w().roomName() == "room_mapa") return true;
+      mv::game::Miravela* h = mv::game::findHeroine(g_.w());
+      if (!h || g_.state().get("muerte") != 0) { failure = "she died"; return false; }
+      release();
+      mv::Instance* e = nearestEnemy(*h, 1e9);
+      if (e) {
+        double side = e->x > h->x ? 1 : -1;
+        if (side != h->facing()) hold(side > 0 ? mv::key::D : mv::key::A);
+        else if (std::fabs(e->x - h->x) < kShootRange && frame % 2 == 0) press(mv::key::Z);
+      }
+      g_.run(1);
+      release();
+    }
+    failure = "out of time";
+    return false;
+  }
+
+  std::string failure;
+
+ private:
+  static constexpr double kArrive = 6;        // close enough to a take-off point
+  static constexpr double kShootRange = 640;  // shoots enemies this close
+  static constexpr double kSameHeight = 90;
+
+  enum class Phase { Approach, Air };
+
+  void release() {
+    for (int k : {mv::key::A, mv::key::D, mv::key::W, mv::key::E, mv::key::Z}) g_.keyUp(k);
+  }
+  void hold(int k) { g_.keyDown(k); }
+  void press(int k) { g_.keyDown(k); }  // released before the next decision
+
+  bool onFloor(const mv::game::Miravela& h) const {
+    static const int floor = mv::kindId("suelo");
+    return h.vsp >= 0 && h.placeMeeting(h.x, h.y + 1, floor);
+  }
+  double feet(const mv::game::Miravela& h) const { return h.y + kFeet; }
+
+  bool touchingAny(const mv::game::Miravela& h, const char* kind) const {
+    for (mv::Instance* i : g_.w().all(kind))
+      if (h.touching(*i)) return true;
+    return false;
+  }
+
+  mv::Instance* nearestEnemy(const mv::game::Miravela& h, double range) const {
+    mv::Instance* best = nullptr;
+    double bestD = range;
+    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01", "zombie_especial", "gato_especial",
+                          "explorador_especial", "ninja_especial"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (!e || e->vida <= 0 || std::fabs(e->y - h.y) > kSameHeight * 2) continue;
+        double d = std::fabs(e->x - h.x);
+        if (d < bestD) { bestD = d; best = i; }
+      }
+    return best;
+  }
+
+  void decide(mv::game::Miravela& h) {
+    release();
+    auto& s = g_.state();
+    // Conversations first: E closes a box.
+    if ((s.get("mensajesalvado") == 1 || s.get("mensajefaltanconos") == 1) && tick_++ % 2 == 0) { press(mv::key::E); return; }
+    bool floor = onFloor(h);
+    // A cone or the sign within reach: E.
+    if (floor && (touchingAny(h, "niveles_cono") || (step_ >= route_.steps.size() && touchingAny(h, "niveles_cartel")))) {
+      if (tick_++ % 2 == 0) press(mv::key::E);
+      return;
+    }
+    // An enemy ahead on her floor: one shot.
+    if (floor && phase_ == Phase::Approach) {
+      mv::Instance* e = nearestEnemy(h, kShootRange);
+      if (e && std::fabs(e->y - h.y) < kSameHeight && (e->x - h.x) * h.facing() > 0 && tick_++ % 2 == 0) {
+        press(mv::key::Z);
+        return;
+      }
+    }
+    if (step_ >= route_.steps.size()) {  // the last floor: to the end
+      walkTo(h, route_.endX);
+      return;
+    }
+    const RouteStep& st = route_.steps[step_];
+    double dir = st.to >= st.from ? 1 : -1;
+    if (phase_ == Phase::Approach) {
+      if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
+      double from = retry_ ? h.x : st.from;
+      if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
+      phase_ = Phase::Air;
+      airFrames_ = 0;
+      leftGround_ = false;
+      jumpsLeft_ = st.jumps;
+      if (jumpsLeft_ > 0) { press(mv::key::W); --jumpsLeft_; }
+      hold(dir > 0 ? mv::key::D : mv::key::A);
+      return;
+    }
+    // In the air (or walking off): towards the landing point, the second jump at the top.
+    ++airFrames_;
+    if (!floor) leftGround_ = true;
+    if ((h.x - st.to) * dir < 0) hold(dir > 0 ? mv::key::D : mv::key::A);
+    if (jumpsLeft_ > 0 && airFrames_ > 2 && h.vsp >= -1) { press(mv::key::W); --jumpsLeft_; }
+    if (floor && leftGround_) {
+      phase_ = Phase::Approach;
+      if (std::fabs(feet(h) - st.top) <= 2) { ++step_; retry_ = false; }
+      else retry_ = true;  // landed somewhere else: jump again from here
+    }
+  }
+
+  void walkTo(const mv::game::Miravela& h, double x) {
+    if (std::fabs(h.x - x) <= kArrive) return;
+    hold(x > h.x ? mv::key::D : mv::key::A);
+  }
+
+  static constexpr double kFeet = 64;  // her feet below her position
+  mvtest::HeadlessGame& g_;
+  Route route_;
+  std::size_t step_ = 0;
+  Phase phase_ = Phase::Approach;
+  int airFrames_ = 0, jumpsLeft_ = 0;
+  bool retry_ = false;
+  bool leftGround_ = false;
+  unsigned tick_ = 0;
+};
+
+}  // namespace content
