@@ -84,6 +84,7 @@ World::~World() {
   // Free without game effects (shutdown() is the clean way out).
   order_.clear();
   pending_.clear();
+  drawList_.clear();
   owned_.clear();
 }
 
@@ -135,6 +136,7 @@ void World::clearRoom() {
   for (auto& v : byKind_) v.clear();
   byId_.clear();
   grid_->cells.clear();
+  drawList_.clear();
   owned_.clear();
   layers.clear();
   view = View{};
@@ -245,6 +247,7 @@ void World::joinPending() {
     std::vector<Instance*> batch;
     batch.swap(pending_);
     for (Instance* i : batch) {
+      ++joins_;
       i->joined_ = true;
       insertSorted(i);
     }
@@ -511,26 +514,31 @@ void World::drawRoom() {
       if (!l.tileY) break;
     }
   }
-  std::vector<Instance*> drawList;
-  drawList.reserve(order_.size());
-  for (Instance* i : order_)
-    if (i->alive_ && i->visible) drawList.push_back(i);
-  std::stable_sort(drawList.begin(), drawList.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
-  for (Instance* i : drawList)
-    if (i->alive_) i->onDraw();
+  sortForDrawing();
+  for (Instance* i : drawList_)
+    if (i->alive_ && i->visible) i->onDraw();
   joinPending();
+}
+
+// Larger depth first; equal depths in event order. The interface layer reuses the room's
+// list unless instances joined or depths changed while the room was drawn.
+void World::sortForDrawing() {
+  drawList_.clear();
+  for (Instance* i : order_)
+    if (i->alive_ && i->visible) drawList_.push_back(i);
+  std::stable_sort(drawList_.begin(), drawList_.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+  drawListJoins_ = joins_;
 }
 
 void World::drawGui() {
   Renderer& r = renderer();
   r.beginGui();
-  std::vector<Instance*> drawList;
-  drawList.reserve(order_.size());
-  for (Instance* i : order_)
-    if (i->alive_ && i->visible) drawList.push_back(i);
-  std::stable_sort(drawList.begin(), drawList.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
-  for (Instance* i : drawList)
-    if (i->alive_) i->onDrawGui();
+  bool stillSorted = drawListJoins_ == joins_ &&
+                     std::is_sorted(drawList_.begin(), drawList_.end(),
+                                    [](Instance* a, Instance* b) { return a->depth > b->depth; });
+  if (!stillSorted) sortForDrawing();
+  for (Instance* i : drawList_)
+    if (i->alive_ && i->visible) i->onDrawGui();
   joinPending();
   r.endFrame();
 }

@@ -171,6 +171,7 @@ class World {
   void followView();
   void drawRoom();
   void drawGui();
+  void sortForDrawing();
   void freeRemoved();
   void insertSorted(Instance* inst);
   void gridInsert(Instance* inst);
@@ -189,6 +190,8 @@ class World {
   std::vector<std::vector<Instance*>> byKind_;
   std::unordered_map<uint64_t, Instance*> byId_;
   std::unique_ptr<Grid> grid_;
+  std::vector<Instance*> drawList_;  // this frame's drawing order
+  uint64_t joins_ = 0, drawListJoins_ = 0;
   mutable uint32_t stamp_ = 0;
   bool removedThisFrame_ = false;
 };
