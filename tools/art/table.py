@@ -199,7 +199,9 @@ S("spr_ciudad_valla", 180, 80, frames=4, speed=0.5, paint="fence")
 
 section("story")
 # --- Story, sea, boat, portal.
-S("spr_agua", 256, 96, origin="tl", frames=4, box=None, speed=0.2, paint="water")
+# The sea strips are removed once their x is below a limit 100 px short of a whole picture
+# to the left, so x stands 100 px from the right end: a removed strip is already out of sight.
+S("spr_agua", 256, 96, origin=(156, 0), frames=4, box=None, speed=0.2, paint="water")
 S("spr_intro_barco", 320, 200, box=None, paint="boat")
 S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 

@@ -31,8 +31,16 @@ def floor(r, x, top, width, depth=2, kind="suelo"):
     put(r, kind, x, top, xscale=round(width / TILE, 4), yscale=depth)
 
 
+ONEWAY_PIECE = 256             # one-way floors are laid in pieces at most this wide, so
+                               # that their picture (128 px) is never stretched further
+
+
 def oneway(r, x, top, width):
-    put(r, "suelo_atravesar_ciudad", x, top, xscale=round(width / 128, 4))
+    pieces = -(-width // ONEWAY_PIECE)
+    for i in range(pieces):
+        px = x + round(i * width / pieces)
+        pw = x + round((i + 1) * width / pieces) - px
+        put(r, "suelo_atravesar_ciudad", px, top, xscale=round(pw / 128, 4))
 
 
 def beach_layers():

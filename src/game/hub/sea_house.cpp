@@ -17,6 +17,8 @@ constexpr double kWaveHeightReach = 600;
 constexpr double kHouseReachX = 500, kHouseReachY = 300;
 constexpr double kHousePromptDy = -105;
 constexpr int kHouseReply = 3;
+constexpr double kSeaDepth = 12;      // behind the floors, so a row's moving left end hides
+                                      // under the shore that it starts beneath
 
 // Emitters of removed strips whose wave may still be playing; freed once no wave plays.
 std::vector<int>& orphanEmitters() {
@@ -148,8 +150,8 @@ class NoisyHouse : public Instance {
 };
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add<StorySea>({.name = "intro_agua", .sprite = "spr_agua", .depth = 5});
-  r.add<CitySea>({.name = "agua_ciudad", .sprite = "spr_agua", .depth = 5});
+  r.add<StorySea>({.name = "intro_agua", .sprite = "spr_agua", .depth = kSeaDepth});
+  r.add<CitySea>({.name = "agua_ciudad", .sprite = "spr_agua", .depth = kSeaDepth});
   r.add<NoisyHouse>({.name = "ciudad_edificio_casa_sonidos", .mask = "spr_puerta_ciudad", .depth = 40});
 });
 
