@@ -1,0 +1,268 @@
+// A player for whole-game tests: starts the real game at its launcher on a save folder that
+// outlives the program, touches the on-screen controls and buttons as a person would (or uses
+// the keyboard), steers the heroine toward what she should reach, and quits and starts again.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/kind.h"
+#include "engine/settings.h"
+#include "engine/world.h"
+#include "game/hub/tutorial_heroine.h"
+#include "game/level/miravela.h"
+#include "support/fixtures.h"
+#include "support/headless_game.h"
+
+namespace e2e {
+
+// Interface points of the fixed HUD controls (their pictures' top-left) and their size.
+constexpr double kControlSize = 100;
+constexpr double kButtonEX = 1010, kButtonEY = 380;
+constexpr double kJumpX = 1010, kJumpY = 580;
+constexpr double kShootX = 880, kShootY = 480;
+constexpr double kStrikeX = 1140, kStrikeY = 480;
+constexpr double kLeftX = 20, kLeftY = 500;
+constexpr double kRightX = 220, kRightY = 500;
+constexpr double kLeaveX = 1210, kLeaveY = 70;  // its picture is centred on its point
+constexpr double kPlayX = 640, kPlayY = 540;     // Play in the main menu
+
+inline double centre(double topLeft) { return topLeft + kControlSize / 2; }
+
+class Player {
+ public:
+  explicit Player(std::string saveDir = mvtest::tempDir()) : saveDir_(std::move(saveDir)) {}
+  ~Player() { quit(); }
+
+  // ---- the program ----
+  // Starts the program as from its icon: the launcher room.
+  void launch(uint64_t seed = 1) {
+    quit();
+    game_ = std::make_unique<mvtest::HeadlessGame>(seed, saveDir_);
+    ASSERT_TRUE(game_->w().startRoom("room_lanzador"));
+  }
+  // Closes the program: every instance gets its room-end cleanup.
+  void quit() {
+    if (!game_) return;
+    game_->w().shutdown();
+    game_.reset();
+  }
+  bool running() const { return game_ != nullptr; }
+  mvtest::HeadlessGame& game() { return *game_; }
+  mv::World& w() { return game_->w(); }
+  const std::string& saveDir() const { return saveDir_; }
+  std::string room() { return w().roomName(); }
+  double st(const char* name) { return w().state.get(name); }
+  bool has(const char* kind) { return w().exists(kind); }
+
+  // The saved game as a fresh program would read it.
+  double saved(const char* section, const char* key, double fallback = -12345) {
+    mv::SaveFile f(saveDir_ + "/saveData.ini");
+    f.open();
+    double v = f.read(section, key, fallback);
+    f.close();
+    return v;
+  }
+
+  // ---- time ----
+  void frames(int n) { game_->run(n); }
+  // Runs frames until `done` holds (checked before each frame); false after `max` frames.
+  bool until(const std::function<bool()>& done, int max) {
+    for (int i = 0; i < max; ++i) {
+      if (done()) return true;
+      frames(1);
+    }
+    return done();
+  }
+  bool untilRoom(const std::string& name, int max) {
+    return until([&] { return room() == name; }, max);
+  }
+
+  // ---- touch and pointer ----
+  // A finger lands at an interface point for one frame and lifts.
+  void tap(double x, double y) {
+    int64_t id = nextFinger_++;
+    w().input.fingerDown(id, x, y);
+    frames(1);
+    w().input.fingerUp(id, x, y);
+    frames(1);
+  }
+  // Taps the middle of a room-layer instance's shape where it shows on the screen.
+  bool tapRoomInstance(const mv::Instance* i) {
+    mv::Box b;
+    if (!i || !i->box(&b)) return false;
+    tap((b.x1 + b.x2) / 2 - w().view.x, (b.y1 + b.y2) / 2 - w().view.y);
+    return true;
+  }
+  bool tapRoomKind(const char* kind) { return tapRoomInstance(w().first(kind)); }
+  // Taps the middle of an interface-layer instance's shape.
+  // Without a shape, the middle of its picture as drawn.
+  bool tapGuiKind(const char* kind) {
+    mv::Box b;
+    mv::Instance* i = w().first(kind);
+    if (!i) return false;
+    if (i->box(&b)) {
+      tap((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+      return true;
+    }
+    const mv::SpriteInfo* s = mv::spriteInfo(i->sprite);
+    if (!s) return false;
+    tap(i->x + (s->width / 2.0 - s->originX) * i->xscale, i->y + (s->height / 2.0 - s->originY) * i->yscale);
+    return true;
+  }
+  void tapControl(double left, double top) { tap(centre(left), centre(top)); }
+  void tapE() { tapControl(kButtonEX, kButtonEY); }
+  // Taps E (the on-screen button) every `gap` frames until `done` holds.
+  bool tapEUntil(const std::function<bool()>& done, int maxTaps, int gap = 8) {
+    for (int i = 0; i < maxTaps && !done(); ++i) {
+      tapE();
+      frames(gap);
+    }
+    return done();
+  }
+  // A mouse click at an interface point: press, one frame, release, one frame.
+  void click(double x, double y) { game_->click(x, y); }
+  void key(int code) { game_->tapKey(code); frames(1); }
+
+  // ---- steering the heroine on the touch pad ----
+  // Holds the left or right cell of the pad (dir -1 / 1) or lifts the finger (0).
+  void hold(int dir) {
+    if (dir == heldDir_) return;
+    if (heldFinger_ >= 0) w().input.fingerUp(heldFinger_, fingerX_, fingerY_);
+    heldFinger_ = -1;
+    heldDir_ = dir;
+    if (dir == 0) return;
+    heldFinger_ = nextFinger_++;
+    fingerX_ = centre(dir < 0 ? kLeftX : kRightX);
+    fingerY_ = centre(dir < 0 ? kLeftY : kRightY);
+    w().input.fingerDown(heldFinger_, fingerX_, fingerY_);
+  }
+  // Touches the jump button this frame (lifted again by liftJump, one frame later).
+  void pressJump() {
+    jumpFinger_ = nextFinger_++;
+    w().input.fingerDown(jumpFinger_, centre(kJumpX), centre(kJumpY));
+  }
+  void liftJump() {
+    if (jumpFinger_ < 0) return;
+    w().input.fingerUp(jumpFinger_, centre(kJumpX), centre(kJumpY));
+    jumpFinger_ = -1;
+  }
+  void letGo() {
+    hold(0);
+    liftJump();
+  }
+
+  // Steers the heroine of kind `hero` until her shape meets `target`'s (or `max` frames
+  // pass): runs toward it, jumps onto the floor it stands on from beside that floor, jumps
+  // over walls and gaps, and uses the second jump at the top of the first.
+  bool reach(const char* hero, const mv::Instance* target, int max) {
+    uint64_t targetId = target->id();
+    double lastX = 1e9;
+    int stuck = 0;
+    for (int i = 0; i < max; ++i) {
+      mv::Instance* h = w().first(hero);
+      const mv::Instance* t = w().byId(targetId);
+      if (!h || !t) break;
+      mv::Box hb, tb;
+      if (!h->box(&hb) || !t->box(&tb)) break;
+      if (hb.overlaps(tb)) {
+        letGo();
+        return true;
+      }
+      bool onFloor = h->placeMeeting(h->x, h->y + 1, mv::kindId("suelo"));
+      double hx = (hb.x1 + hb.x2) / 2, tx = (tb.x1 + tb.x2) / 2;
+      int dir = std::abs(tx - hx) > 4 ? (tx > hx ? 1 : -1) : 0;
+      bool above = tb.y2 < hb.y2 - 24;
+      bool jump = false;
+      mv::Box f;
+      if (above && floorUnder(tb, &f) && f.y1 < hb.y2 - 8) {
+        // The target stands on a floor higher than her feet: come up beside it, rise
+        // clear of its top, then step over.
+        double halfWidth = (hb.x2 - hb.x1) / 2;
+        double gap = std::max(f.x1 - hb.x2, hb.x1 - f.x2);  // < 0: she is under or on it
+        if (gap < 0) {
+          double left = f.x1 - halfWidth - kEdgeRoom, right = f.x2 + halfWidth + kEdgeRoom;
+          // The nearer side on which she can stand, beside the floor and under nothing.
+          auto freeAt = [&](double ex) { return !h->placeMeeting(ex + (h->x - hx), h->y, mv::kindId("suelo")); };
+          bool nearLeft = std::abs(hx - left) < std::abs(hx - right);
+          double edge = nearLeft ? left : right;
+          if (!freeAt(edge)) edge = nearLeft ? right : left;
+          dir = edge > hx ? 1 : -1;
+        } else if (gap > kJumpReach) {
+          dir = f.x1 > hx ? 1 : -1;
+        } else if (hb.y2 > f.y1 - 2) {
+          dir = gap > kEdgeRoom ? (f.x1 > hx ? 1 : -1) : 0;
+          if (onFloor && dir == 0) jump = true;
+        }
+      } else if (above && onFloor && std::abs(tx - hx) < kJumpReach) {
+        jump = true;
+      }
+      if (dir != 0 && std::abs(h->x - lastX) < 1 && onFloor) ++stuck;
+      else stuck = 0;
+      if (stuck >= 2) jump = true;
+      double vsp = 0, jumps = 0;
+      movement(h, &vsp, &jumps);
+      if (!onFloor && vsp > -3 && jumps > 0 && (above || stuck > 0)) jump = true;
+      if (std::getenv("E2E_TRACE"))
+        std::printf("  t=%d x=%.1f y=%.1f vsp=%.1f jumps=%g floor=%d above=%d dir=%d jump=%d stuck=%d\n", i, h->x, h->y,
+                    vsp, jumps, onFloor, above, dir, jump, stuck);
+      lastX = h->x;
+      hold(dir);
+      liftJump();
+      if (jump) pressJump();
+      frames(1);
+    }
+    letGo();
+    return false;
+  }
+
+ private:
+  static constexpr double kEdgeRoom = 40;    // how far outside a floor she starts her jump up
+  static constexpr double kJumpReach = 120;  // how near a floor's edge she jumps for it
+
+  // Both heroines keep their movement fields public.
+  static void movement(const mv::Instance* h, double* vsp, double* jumps) {
+    if (auto* m = dynamic_cast<const mv::game::Miravela*>(h)) {
+      *vsp = m->vsp;
+      *jumps = m->jumps;
+    } else if (auto* t = dynamic_cast<const mv::game::hub::TutorialHeroine*>(h)) {
+      *vsp = t->vsp;
+      *jumps = t->jumps;
+    }
+  }
+
+  // The floor on which a target's shape stands: the highest floor top at or below its
+  // bottom, across its middle.
+  bool floorUnder(const mv::Box& tb, mv::Box* out) {
+    double tx = (tb.x1 + tb.x2) / 2, best = 1e18;
+    bool found = false;
+    for (mv::Instance* f : w().all("suelo")) {
+      mv::Box b;
+      if (!f->box(&b) || tx < b.x1 || tx >= b.x2 || b.y1 < tb.y2 - 8) continue;
+      if (b.y1 < best) {
+        best = b.y1;
+        *out = b;
+        found = true;
+      }
+    }
+    return found;
+  }
+
+  std::string saveDir_;
+  std::unique_ptr<mvtest::HeadlessGame> game_;
+  int64_t nextFinger_ = 100;
+  int64_t heldFinger_ = -1, jumpFinger_ = -1;
+  int heldDir_ = 0;
+  double fingerX_ = 0, fingerY_ = 0;
+};
+
+}  // namespace e2e
