@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/types.h"
 #include "game/level/enemy.h"
 #include "game/level/miravela.h"
@@ -34,13 +35,14 @@ class Bot {
  public:
   explicit Bot(mvtest::HeadlessGame& g) : g_(g) {}
 
-  // A character who survives the bot's clumsiness, with the gun unlocked: the rooms are
-  // under test here, not the balance.
-  void makeSturdy() {
+  // A character who survives the bot's clumsiness, with the gun once level 40 is behind
+  // her: the rooms are under test here, not the balance.
+  void makeSturdy(int level) {
     constexpr double kPlenty = 1e9;
+    constexpr int kGunLevel = 40;
     auto& s = g_.state();
     for (const char* k : {"maxsalud", "maxescudo", "basearma", "basemelee"}) s.set(k, kPlenty);
-    s.set("nivel040", 1);
+    if (level > kGunLevel) s.set("nivel040", 1);
   }
 
   // On the map with `site` selected, key Z: true once the site's room has started.
@@ -90,11 +92,15 @@ class Bot {
   }
 
   std::string failure;
+  bool trace = false;
 
  private:
   static constexpr double kArrive = 6;        // close enough to a take-off point
   static constexpr double kShootRange = 640;  // shoots enemies this close
   static constexpr double kSameHeight = 90;
+  static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
+  static constexpr int kMaxWait = 240;        // frames she waits for a guard to walk away
+  static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
 
   enum class Phase { Approach, Air };
 
@@ -131,6 +137,7 @@ class Bot {
   }
 
   void decide(mv::game::Miravela& h) {
+    if (trace) fprintf(stderr, "f step %zu phase %d x %.1f y %.1f vsp %.1f jl %d retry %d att %d hg %.0f\n", step_, int(phase_), h.x, h.y, h.vsp, jumpsLeft_, int(retry_), int(h.inAttack()), h.horgrav);
     release();
     auto& s = g_.state();
     // Conversations first: E closes a box.
@@ -154,29 +161,51 @@ class Bot {
       return;
     }
     const RouteStep& st = route_.steps[step_];
-    double dir = st.to >= st.from ? 1 : -1;
     if (phase_ == Phase::Approach) {
       if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
       double from = retry_ ? h.x : st.from;
       if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
+      if (landingGuarded(st) && waited_++ < kMaxWait) return;  // let the patrol walk away
+      waited_ = 0;
       phase_ = Phase::Air;
       airFrames_ = 0;
       leftGround_ = false;
       jumpsLeft_ = st.jumps;
+      if (retry_ && st.top < feet(h) - 4) jumpsLeft_ = 2;
       if (jumpsLeft_ > 0) { press(mv::key::W); --jumpsLeft_; }
-      hold(dir > 0 ? mv::key::D : mv::key::A);
+      walkTo(h, st.to);
       return;
     }
     // In the air (or walking off): towards the landing point, the second jump at the top.
     ++airFrames_;
     if (!floor) leftGround_ = true;
-    if ((h.x - st.to) * dir < 0) hold(dir > 0 ? mv::key::D : mv::key::A);
+    walkTo(h, st.to);
     if (jumpsLeft_ > 0 && airFrames_ > 2 && h.vsp >= -1) { press(mv::key::W); --jumpsLeft_; }
-    if (floor && leftGround_) {
+    if (!floor) return;
+    if (std::fabs(feet(h) - st.top) <= 2 && (leftGround_ || std::fabs(h.x - st.to) <= kArrive)) {
       phase_ = Phase::Approach;
-      if (std::fabs(feet(h) - st.top) <= 2) { ++step_; retry_ = false; }
-      else retry_ = true;  // landed somewhere else: jump again from here
+      ++step_;
+      retry_ = false;
+    } else if (leftGround_ || std::fabs(h.x - st.to) <= kArrive || airFrames_ > kMaxWalk) {
+      phase_ = Phase::Approach;  // standing somewhere else: jump again from here
+      retry_ = true;
     }
+  }
+
+  // An enemy patrols the landing point's floor near where she would come down.
+  bool landingGuarded(const RouteStep& st) const {
+    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (!e || e->vida <= 0) continue;
+        const mv::SpriteInfo* sp = mv::spriteInfo(e->sprite);
+        double eFeet = sp ? e->y - sp->originY + sp->boxBottom : e->y;
+        if (std::fabs(eFeet - st.top) >= 8) continue;
+        double gap = e->x - st.to;
+        bool coming = e->dir * gap < 0;
+        if (std::fabs(gap) < kGuardRange || (coming && std::fabs(gap) < 2 * kGuardRange)) return true;
+      }
+    return false;
   }
 
   void walkTo(const mv::game::Miravela& h, double x) {
@@ -192,6 +221,7 @@ class Bot {
   int airFrames_ = 0, jumpsLeft_ = 0;
   bool retry_ = false;
   bool leftGround_ = false;
+  int waited_ = 0;
   unsigned tick_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// The bot plays, through the map's travel and the real frame loop, the first level of
-// every zone (cone and gold levels both) and each wave level once, to the goal; the game
+// The bot plays, through the map's travel and the real frame loop, every numbered level
+// (all nine zones, cone and gold levels) and each wave level once, to the goal; the game
 // then returns to the map with the level's flag, or the wave level's clear, saved.
 #include <gtest/gtest.h>
 
@@ -27,13 +27,16 @@ bool savedAsOne(const std::string& ini, const std::string& key) {
          ini.find(key + " = 1") != std::string::npos;
 }
 
-TEST(Autoplay, FirstLevelOfEveryZone) {
-  for (int level : {1, 31, 41, 76, 101, 126, 141, 171, 191}) {
+class AutoplayZone : public testing::TestWithParam<int> {};
+
+TEST_P(AutoplayZone, EveryLevelOfTheZone) {
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) {
     const mv::game::SiteRow* row = mv::game::siteRow(level);
+    if (row->zone != GetParam()) continue;
     SCOPED_TRACE(row->room);
     mvtest::HeadlessGame g;
     content::Bot bot(g);
-    bot.makeSturdy();
+    bot.makeSturdy(level);
     ASSERT_TRUE(bot.travel(level, row->room));
     EXPECT_TRUE(bot.playLevel(row->room, kMaxLevelFrames)) << bot.failure;
     g.run(kSaveFrames);
@@ -43,13 +46,16 @@ TEST(Autoplay, FirstLevelOfEveryZone) {
   }
 }
 
+constexpr int kZones = 9;
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayZone, testing::Range(1, kZones + 1));
+
 TEST(Autoplay, EveryWaveLevelOnce) {
   for (int n = 1; n <= content::kSpecialRooms; ++n) {
     const mv::game::SiteRow* row = mv::game::siteRow(mv::game::kFirstSpecialSite + n - 1);
     SCOPED_TRACE(row->room);
     mvtest::HeadlessGame g;
     content::Bot bot(g);
-    bot.makeSturdy();
+    bot.makeSturdy(row->number);
     ASSERT_TRUE(bot.travel(row->number, row->room));
     EXPECT_TRUE(bot.playWaves(kMaxWaveFrames)) << bot.failure;
     g.run(kSaveFrames);

@@ -49,7 +49,7 @@ class Builder {
     out_.startTop = topOf(0);
     int endAt = out_.width - kCell - kEndCells * kCell;
     while (x_ < endAt) {
-      if (patrolsBehind(endAt)) flat(rng_.range(6, 8), endAt) || flat((endAt - x_) / kCell, endAt);
+      if (patrolsBehind(endAt)) flat(rng_.range(style_.patrolCells + 1, style_.patrolCells + 3), endAt) || flat((endAt - x_) / kCell, endAt);
       else if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
     }
     finish();
@@ -109,7 +109,7 @@ class Builder {
     h_ = h;
     x_ = s.right;
     if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
-    if (!ledge && cells >= 5 && left > kStartX + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+    if (!ledge && cells >= style_.patrolCells && left > kStartX + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
   }
 
   void addSpot(int x, int top, int half, bool special) {

@@ -18,6 +18,7 @@ struct ZoneStyle {
   Range climbCells;       // highest step up
   Range enemies;          // patrols per room
   int bandCells;          // how far the floors rise above the lowest
+  int patrolCells;        // narrowest floor a patrol is put on (wider where a hit knocks her back)
   int weights[kFeatureCount];
 };
 
