@@ -69,6 +69,7 @@ class Instance {
   // Sets a timer to fire after exactly `frames` frames (0 or less stops it). A timer set in
   // frame F with n fires in the timer phase of frame F + n, whoever sets it and whenever.
   void setTimer(int index, int frames) {
+    if (index < 0 || index >= kTimerCount) return;
     timers[size_t(index)] = frames;
     timerDue_ &= uint16_t(~(1u << index));
   }
