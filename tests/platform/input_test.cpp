@@ -101,7 +101,7 @@ class SdlEvents : public testing::Test {
   // Delivers the events as the game's loop does, then begins a frame.
   void pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) mv::sdl::applyEvent(e, input);
+    while (SDL_PollEvent(&e)) mv::sdl::applyEvent(e, input, 1600, 720);
     watch_->feed(input);
     input.beginFrame();
   }
@@ -183,26 +183,30 @@ TEST_F(SdlEvents, KeysGoDownAndUpAndRepeatsAreIgnored) {
 }
 
 TEST_F(SdlEvents, MouseIsThePointerButMouseMadeFromTouchIsNot) {
-  mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 300, 200);
+  mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 460, 200);
   pump();
   EXPECT_FALSE(input.pointerHeld());
-  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 300, 200);
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 100, 200);  // in the left bar
+  pump();
+  EXPECT_FALSE(input.pointerHeld());
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 460, 200);  // logical (300, 200)
   pump();
   EXPECT_TRUE(input.pointerPressed());
   EXPECT_DOUBLE_EQ(input.pointerX(), 300);
   EXPECT_DOUBLE_EQ(input.pointerY(), 200);
-  mouseButton(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 300, 200);
+  mouseButton(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 460, 200);
   pump();
   EXPECT_TRUE(input.pointerHeld());
-  mouseButton(SDL_MOUSEBUTTONUP, 0, 300, 200);
+  mouseButton(SDL_MOUSEBUTTONUP, 0, 100, 200);  // let go over the bar: at the area's edge
   pump();
   EXPECT_TRUE(input.pointerReleased());
+  EXPECT_DOUBLE_EQ(input.pointerX(), 0);
 }
 
 TEST_F(SdlEvents, ClosingTheWindowAsksToQuit) {
   SDL_Event e{};
   e.type = SDL_QUIT;
-  EXPECT_FALSE(mv::sdl::applyEvent(e, input));
+  EXPECT_FALSE(mv::sdl::applyEvent(e, input, 1280, 720));
 }
 
 }  // namespace

@@ -63,6 +63,33 @@ TEST_F(Offscreen, SpritesMirrorAndTurnAboutTheirOrigin) {
   }
 }
 
+// Mirrored pictures take the direct path, plain ones SDL's blits: both blend alike.
+TEST_F(Offscreen, MirroredAndPlainPicturesBlendAlike) {
+  int block = mv::spriteId("spr_test_block");
+  struct Case {
+    mv::Color clear, tint;
+    double alpha;
+  } cases[] = {{mv::kBlack, mv::kWhite, 1}, {mv::kBlue, mv::kWhite, 1}, {mv::kBlack, mv::kYellow, 1},
+               {mv::kYellow, mv::makeRgb(128, 64, 200), 1}, {mv::kWhite, mv::kWhite, 0.5}, {mv::kRed, mv::kCyan, 0.3}};
+  auto channelsNear = [](Uint32 a, Uint32 b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    r().beginFrame(c.clear);
+    r().sprite(block, 0, 100, 100, 1, 1, 0, c.tint, c.alpha);   // covers 100..132
+    r().sprite(block, 0, 300, 100, -1, 1, 0, c.tint, c.alpha);  // covers 268..300
+    end();
+    Uint32 plain = at(116, 116), mirrored = at(284, 116);
+    EXPECT_TRUE(channelsNear(plain, mirrored)) << std::hex << plain << " " << mirrored << " tint " << c.tint;
+    // The solid border: the first column of the picture, on the far side when mirrored.
+    Uint32 plainEdge = at(100, 116), mirroredEdge = at(299, 116);
+    EXPECT_TRUE(channelsNear(plainEdge, mirroredEdge)) << std::hex << plainEdge << " " << mirroredEdge;
+    EXPECT_NE(plain, mvtest::pixelAt(screen->surface(), 200, 200)) << "drawn over the clear colour";
+  }
+}
+
 TEST_F(Offscreen, TheViewOffsetMovesTheRoomButNotTheInterface) {
   int block = mv::spriteId("spr_test_block");
   begin();

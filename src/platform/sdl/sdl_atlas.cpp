@@ -27,6 +27,10 @@ constexpr int kLargeInFlight = 2;
 // A large picture with at most this share of see-through pixels (stray edge pixels of a
 // backdrop) is kept without its alpha, at two bytes a pixel.
 constexpr double kNearlyOpaqueShare = 0.001;
+// A large picture is kept as runs when they take at most this share of its pixels' bytes.
+constexpr double kRunsWorthIt = 0.25;
+// A large picture is cut to its visible box when the box is at most this share of it.
+constexpr double kWorthCropping = 0.9;
 constexpr Uint32 kPlaceholderFill = 0x60FF00FF;    // ARGB: faint magenta
 constexpr Uint32 kPlaceholderBorder = 0xFFFF00FF;
 
@@ -62,6 +66,48 @@ SDL_Surface* readPicture(const SpriteInfo& info) {
     raw = argb;
   }
   return raw ? raw : placeholder(info);
+}
+
+// The one alpha all pixels share, or -1.
+int uniformAlpha(const SDL_Surface* s) {
+  int first = int(static_cast<const Uint32*>(s->pixels)[0] >> 24);
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (int(row[x] >> 24) != first) return -1;
+  }
+  return first;
+}
+
+// The box holding every pixel that is not wholly clear, in frame coordinates, over all
+// frames (columns only for a single frame: frames keep their common width).
+SDL_Rect visibleBox(const SDL_Surface* s, int frames) {
+  int top = s->h, bottom = 0, left = s->w, right = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] >> 24) {
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  }
+  if (bottom <= top) return {0, 0, 1, 1};
+  if (frames > 1) return {0, top, s->w / frames, bottom - top};
+  return {left, top, right - left, bottom - top};
+}
+
+SDL_Surface* cropped(SDL_Surface* s, const SDL_Rect& box, int frames) {
+  int frameW = s->w / frames;
+  SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, box.w * frames, box.h, 32, s->format->format);
+  if (!c) return nullptr;
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < box.h; ++y)
+      std::memcpy(static_cast<Uint8*>(c->pixels) + y * c->pitch + f * box.w * 4,
+                  static_cast<const Uint8*>(s->pixels) + (box.y + y) * s->pitch + (f * frameW + box.x) * 4,
+                  size_t(box.w) * 4);
+  return c;
 }
 
 bool supports(const SDL_RendererInfo& info, Uint32 format) {
@@ -137,6 +183,61 @@ void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at)
   }
 }
 
+// The runs of a 32-bit surface, or nothing when they would not save enough.
+std::shared_ptr<const Runs> toRuns(const SDL_Surface* s) {
+  size_t budget = size_t(kRunsWorthIt * s->w * s->h * 4 / sizeof(Runs::Run));
+  auto r = std::make_shared<Runs>();
+  r->w = s->w;
+  r->h = s->h;
+  r->rowStart.reserve(size_t(s->h) + 1);
+  for (int y = 0; y < s->h; ++y) {
+    r->rowStart.push_back(Uint32(r->runs.size()));
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    bool abgr = s->format->format == SDL_PIXELFORMAT_ABGR8888;
+    for (int x = 0; x < s->w;) {
+      Uint32 v = row[x];
+      int n = 1;
+      while (x + n < s->w && row[x + n] == v && n < 0xFFFF) ++n;
+      if (abgr) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      r->runs.push_back({v, Uint16(n)});
+      x += n;
+    }
+    if (r->runs.size() > budget) return nullptr;
+  }
+  r->rowStart.push_back(Uint32(r->runs.size()));
+  return r;
+}
+
+// A picture with a texture of its own is kept small: two bytes a pixel when it is opaque
+// (or of one alpha throughout), its clear margins cut off otherwise.
+SDL_Surface* compactLarge(SDL_Surface* s, Picture& p, bool compact, long clear) {
+  if ((p.runs = toRuns(s))) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  int alpha = clear == 0 ? 255 : uniformAlpha(s);
+  bool solid = clear <= long(kNearlyOpaqueShare * s->w * s->h);
+  if (compact && (solid || alpha > 0)) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB565, 0);
+    if (c) {
+      SDL_FreeSurface(s);
+      p.opaque = solid;
+      p.alpha = Uint8(solid ? 255 : alpha);
+      return c;
+    }
+  }
+  SDL_Rect box = visibleBox(s, p.frames);
+  if (double(box.w) * box.h > kWorthCropping * p.frameW * p.frameH) return s;
+  SDL_Surface* c = cropped(s, box, p.frames);
+  if (!c) return s;
+  SDL_FreeSurface(s);
+  p.trimX = box.x;
+  p.trimY = box.y;
+  p.frameW = box.w;
+  p.frameH = box.h;
+  return c;
+}
+
 }  // namespace
 
 std::string picturePath(const std::string& name) {
@@ -210,8 +311,8 @@ int Atlas::load(SDL_Renderer* renderer) {
       if (s) {
         Picture& p = pictures_[size_t(id)];
         p.frames = std::max(1, bank.info(id).frames);
-        p.frameW = std::max(1, s->w / p.frames);
-        p.frameH = s->h;
+        p.fileW = p.frameW = std::max(1, s->w / p.frames);
+        p.fileH = p.frameH = s->h;
         long clear = seeThrough(s);
         p.opaque = clear == 0;
         const Plan::Slot& slot = plan.slots[size_t(id)];
@@ -219,16 +320,13 @@ int Atlas::load(SDL_Renderer* renderer) {
         if (page && page->pixels && s->w == slot.rect.w && s->h == slot.rect.h) {
           copyInto(s, page->pixels, page->pitch, slot.rect);
           p.texture = page->texture;
+          p.pixels = static_cast<const Uint8*>(page->pixels);
+          p.pitch = page->pitch;
           p.strip = slot.rect;
           SDL_FreeSurface(s);
           s = nullptr;
-        } else if (compact && clear <= long(kNearlyOpaqueShare * s->w * s->h)) {
-          SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB565, 0);
-          if (c) {
-            SDL_FreeSurface(s);
-            s = c;
-            p.opaque = true;
-          }
+        } else {
+          s = compactLarge(s, p, compact, clear);
         }
       }
       std::lock_guard<std::mutex> lock(mutex);
@@ -260,14 +358,58 @@ int Atlas::load(SDL_Renderer* renderer) {
     pages_.push_back(p.texture);
   }
   int loaded = 0;
-  for (const Picture& p : pictures_) loaded += p.texture != nullptr;
+  for (const Picture& p : pictures_) {
+    loaded += p.texture || p.runs;
+    if (p.runs) bytes_ += p.runs->bytes();
+  }
   return loaded;
 }
 
+SDL_Texture* Atlas::textureOf(SDL_Renderer* renderer, int sprite) {
+  Picture& p = pictures_[size_t(sprite)];
+  if (p.texture || !p.runs) return p.texture;
+  const Runs& r = *p.runs;
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  for (int y = 0; y < r.h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    for (Uint32 k = r.rowStart[size_t(y)]; k < r.rowStart[size_t(y) + 1]; ++k) row = std::fill_n(row, r.runs[k].length, r.runs[k].argb);
+  }
+  SDL_UnlockTexture(t);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  pages_.push_back(t);
+  p.texture = t;
+  p.strip = {0, 0, r.w, r.h};
+  bytes_ += size_t(r.w) * size_t(r.h) * 4;
+  return t;
+}
+
 void Atlas::ownTexture(SDL_Renderer* renderer, int id, SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
-  if (!t) return;
-  SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+  Picture& p = pictures_[size_t(id)];
+  SDL_Texture* t;
+  if (s->format->BytesPerPixel == 4) {
+    // 32-bit pictures are kept as ARGB8888 with their pixels at hand.
+    t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+      if (t) SDL_DestroyTexture(t);
+      return;
+    }
+    copyInto(s, pixels, pitch, {0, 0, s->w, s->h});
+    SDL_UnlockTexture(t);
+    p.pixels = static_cast<const Uint8*>(pixels);
+    p.pitch = pitch;
+  } else {
+    t = SDL_CreateTexture(renderer, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!t) return;
+    SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   bytes_ += size_t(s->h) * size_t(s->w) * size_t(s->format->BytesPerPixel);
   pages_.push_back(t);

@@ -4,16 +4,39 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace mv::sdl {
 
+// A picture kept as runs of one colour along each row (backdrops of flat colours are a
+// tenth of their size this way), drawn straight onto a software surface.
+struct Runs {
+  struct Run {
+    Uint32 argb;
+    Uint16 length;
+  };
+  int w = 0, h = 0;
+  std::vector<Uint32> rowStart;  // h + 1 entries into `runs`
+  std::vector<Run> runs;
+  size_t bytes() const { return runs.size() * sizeof(Run) + rowStart.size() * sizeof(Uint32); }
+};
+
 struct Picture {
   SDL_Texture* texture = nullptr;
   SDL_Rect strip{};      // the picture's frames, side by side, within the texture
-  int frameW = 0, frameH = 0, frames = 1;
+  int frames = 1;
+  int fileW = 0, fileH = 0;    // one frame as the file has it
+  // The part of each frame that is kept (a large picture's see-through margins are not).
+  int trimX = 0, trimY = 0, frameW = 0, frameH = 0;
   bool opaque = false;
+  Uint8 alpha = 255;           // a see-through picture of one alpha, kept without it
+  std::shared_ptr<const Runs> runs;  // set for pictures kept as runs (texture made on demand)
+  // The texture's ARGB8888 pixels, for drawing straight onto a software surface (nullptr
+  // for other formats).
+  const Uint8* pixels = nullptr;
+  int pitch = 0;
 };
 
 class Atlas {
@@ -27,10 +50,12 @@ class Atlas {
   // file is missing gets a marked placeholder of its manifest size. Returns the count loaded.
   int load(SDL_Renderer* renderer);
   const Picture* picture(int sprite) const {
-    return sprite >= 0 && sprite < int(pictures_.size()) && pictures_[size_t(sprite)].texture
-               ? &pictures_[size_t(sprite)]
-               : nullptr;
+    if (sprite < 0 || sprite >= int(pictures_.size())) return nullptr;
+    const Picture& p = pictures_[size_t(sprite)];
+    return p.texture || p.runs ? &p : nullptr;
   }
+  // A texture for a picture kept as runs, made the first time it is drawn turned or scaled.
+  SDL_Texture* textureOf(SDL_Renderer* renderer, int sprite);
   int pageCount() const { return int(pages_.size()); }
   // Pixel bytes held by the textures (for the memory report).
   size_t textureBytes() const { return bytes_; }

@@ -10,7 +10,7 @@ namespace mv::sdl {
 
 namespace {
 
-constexpr int kFrequency = 44100;
+constexpr int kFrequency = 22050;  // the rate the synthesiser writes
 constexpr int kOutputChannels = 2;
 constexpr int kBufferSamples = 1024;
 constexpr int kMixChannels = 32;

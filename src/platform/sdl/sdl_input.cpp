@@ -33,6 +33,12 @@ bool windowToLogical(double wx, double wy, int windowW, int windowH, double* lx,
   return true;
 }
 
+void windowToLogicalClamped(double wx, double wy, int windowW, int windowH, double* lx, double* ly) {
+  double scale = std::min(std::max(1, windowW) / kGuiWidth, std::max(1, windowH) / kGuiHeight);
+  *lx = std::clamp((wx - (windowW - kGuiWidth * scale) / 2) / scale, 0.0, kGuiWidth - 1);
+  *ly = std::clamp((wy - (windowH - kGuiHeight * scale) / 2) / scale, 0.0, kGuiHeight - 1);
+}
+
 TouchWatch::TouchWatch(SDL_Window* window) : window_(window) { SDL_AddEventWatch(&TouchWatch::watch, this); }
 
 TouchWatch::~TouchWatch() { SDL_DelEventWatch(&TouchWatch::watch, this); }
@@ -59,12 +65,7 @@ void TouchWatch::onFinger(const SDL_TouchFingerEvent& f) {
   } else if (known != inside_.end()) {
     if (f.type == SDL_FINGERUP) inside_.erase(known);
     // A finger that slides into the bars stays at the edge it crossed.
-    if (!onArea) {
-      double wx = double(f.x) * w, wy = double(f.y) * h;
-      double scale = std::min(w / kGuiWidth, h / kGuiHeight);
-      x = std::clamp((wx - (w - kGuiWidth * scale) / 2) / scale, 0.0, kGuiWidth - 1);
-      y = std::clamp((wy - (h - kGuiHeight * scale) / 2) / scale, 0.0, kGuiHeight - 1);
-    }
+    if (!onArea) windowToLogicalClamped(double(f.x) * w, double(f.y) * h, w, h, &x, &y);
     pending_.push_back({f.type, id, x, y});
   }
 }
@@ -82,7 +83,8 @@ void TouchWatch::feed(Input& input) {
   }
 }
 
-bool applyEvent(const SDL_Event& e, Input& input) {
+bool applyEvent(const SDL_Event& e, Input& input, int windowW, int windowH) {
+  double x = 0, y = 0;
   switch (e.type) {
     case SDL_QUIT: return false;
     case SDL_KEYDOWN:
@@ -95,13 +97,18 @@ bool applyEvent(const SDL_Event& e, Input& input) {
       break;
     }
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) input.mouseMove(e.motion.x, e.motion.y);
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      windowToLogicalClamped(e.motion.x, e.motion.y, windowW, windowH, &x, &y);
+      input.mouseMove(x, y);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (windowToLogical(e.button.x, e.button.y, windowW, windowH, &x, &y)) input.mouseDown(x, y);
+      break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.mouseDown(e.button.x, e.button.y);
-      else input.mouseUp(e.button.x, e.button.y);
+      windowToLogicalClamped(e.button.x, e.button.y, windowW, windowH, &x, &y);
+      input.mouseUp(x, y);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();

@@ -45,8 +45,12 @@ class TouchWatch {
   std::vector<int64_t> inside_;  // fingers that went down on the logical area
 };
 
-// Keyboard and mouse events to Input. Touch events are left to the TouchWatch, and mouse
-// events that SDL makes up from touches are ignored. Returns false for a quit request.
-bool applyEvent(const SDL_Event& e, Input& input);
+// The logical point nearest to a window point (points in the bars land on the area's edge).
+void windowToLogicalClamped(double wx, double wy, int windowW, int windowH, double* lx, double* ly);
+
+// Keyboard and mouse events to Input, the mouse mapped from a window of the given size onto
+// the logical area (a press in the bars is ignored). Touch events are left to the TouchWatch,
+// and mouse events that SDL makes up from touches are ignored. False for a quit request.
+bool applyEvent(const SDL_Event& e, Input& input, int windowW, int windowH);
 
 }  // namespace mv::sdl

@@ -33,7 +33,7 @@ bool Offscreen::open(std::string* error) {
     if (error) *error = std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError();
     return false;
   }
-  draw_ = std::make_unique<SdlRenderer>(sdl_);
+  draw_ = std::make_unique<SdlRenderer>(sdl_, surface_);
   return draw_->load(error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/types.h"
@@ -12,6 +13,7 @@ SdlPlatform::~SdlPlatform() {
   audio_.reset();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (canvas_) SDL_FreeSurface(canvas_);
   touches_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
@@ -22,10 +24,7 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
   // Touches come from the touch events alone, and the mouse stays a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // The game draws through SDL's software renderer (unless SDL_RENDER_DRIVER says otherwise),
-  // and the window surface needs no GPU behind it.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The window's surface needs no GPU behind it.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("SDL_Init: ") + SDL_GetError();
@@ -37,32 +36,48 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
     if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
-  // Raw finger positions are read before the renderer rescales them.
+  // Raw finger positions are read before anything can rescale them.
   touches_ = std::make_unique<TouchWatch>(window_);
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, int(kGuiWidth), int(kGuiHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+  sdlRenderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
   if (!sdlRenderer_) {
-    if (error) *error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+    if (error) *error = std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(sdlRenderer_, int(kGuiWidth), int(kGuiHeight));
+  SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
   // The sound device opens (or fails to) while the pictures load.
   audio_ = std::make_unique<MixerAudio>();
   std::thread sound;
   if (o.audio) sound = std::thread([this] { audio_->open(); });
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, canvas_);
   bool loaded = renderer_->load(error);
   if (sound.joinable()) sound.join();
   return loaded;
 }
 
 bool SdlPlatform::pumpEvents(Input& input) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
   SDL_Event e;
   while (SDL_PollEvent(&e))
-    if (!applyEvent(e, input)) quit_ = true;
+    if (!applyEvent(e, input, w, h)) quit_ = true;
   touches_->feed(input);
   return !quit_;
 }
 
-void SdlPlatform::present() { SDL_RenderPresent(sdlRenderer_); }
+void SdlPlatform::present() {
+  SDL_RenderPresent(sdlRenderer_);  // the canvas holds the whole frame
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen) return;
+  double scale = std::min(screen->w / kGuiWidth, screen->h / kGuiHeight);
+  SDL_Rect area{0, 0, int(kGuiWidth * scale), int(kGuiHeight * scale)};
+  area.x = (screen->w - area.w) / 2;
+  area.y = (screen->h - area.h) / 2;
+  if (area.w != screen->w || area.h != screen->h) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  if (area.w == canvas_->w && area.h == canvas_->h) SDL_BlitSurface(canvas_, nullptr, screen, &area);
+  else if (screen->format->format == canvas_->format->format) SDL_SoftStretchLinear(canvas_, nullptr, screen, &area);
+  else SDL_BlitScaled(canvas_, nullptr, screen, &area);
+  SDL_UpdateWindowSurface(window_);
+}
 
 }  // namespace mv::sdl

@@ -1,5 +1,6 @@
 // The desktop front end: a resizable window with the 1280 x 720 logical area letterboxed in
-// it, the renderer, the mixer audio and the input events.
+// it, the mixer audio and the input events. The game draws through SDL's software renderer
+// onto a 1280 x 720 canvas, which each presented frame scales into the window.
 #pragma once
 
 #include <SDL.h>
@@ -40,6 +41,7 @@ class SdlPlatform {
 
  private:
   SDL_Window* window_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<TouchWatch> touches_;
   std::unique_ptr<SdlRenderer> renderer_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "engine/assets.h"
 
 namespace mv::sdl {
@@ -41,9 +43,147 @@ std::vector<SDL_FPoint> roundedOutline(double x1, double y1, double x2, double y
 
 }  // namespace
 
+namespace {
+
+// Straight-alpha "over" onto an opaque surface, d = (s * a + d * (256 - a)) / 256 per channel
+// with a on 0..256, the picture optionally tinted (s * t / 256) and faded (a * f / 256). Groups of pixels wholly
+// clear are skipped and wholly solid ones copied. Eight pixels at a time with AVX2, else four.
+#define MV_BLEND_BODY(VEC, LOAD, STORE, SET1_16, SET1_32, ZERO, UNPACKLO, UNPACKHI, PACKUS, MUL, ADD, SUB, SRLI16,  \
+                      SRAI16, SRLI32, CMPEQ32, MOVEMASK, OR, SHUF_ALPHA, ALLMASK, WIDTH)                              \
+  const VEC zero = ZERO();                                                                                           \
+  const VEC opaque = SET1_32(int(0xFF000000u));                                                                      \
+  const VEC solid = SET1_32(255);                                                                                    \
+  const VEC k256 = SET1_16(256);                                                                                     \
+  int i = 0;                                                                                                         \
+  for (; i + WIDTH <= n; i += WIDTH) {                                                                               \
+    VEC sv = LOAD(reinterpret_cast<const VEC*>(s + i));                                                              \
+    VEC alphas = SRLI32(sv, 24);                                                                                     \
+    if (MOVEMASK(CMPEQ32(alphas, zero)) == ALLMASK) continue;                                                        \
+    if (!kTinted && !kFaded && MOVEMASK(CMPEQ32(alphas, solid)) == ALLMASK) {                                        \
+      STORE(reinterpret_cast<VEC*>(d + i), sv);                                                                      \
+      continue;                                                                                                      \
+    }                                                                                                                \
+    VEC dv = LOAD(reinterpret_cast<const VEC*>(d + i));                                                              \
+    VEC halves[2] = {UNPACKLO(sv, zero), UNPACKHI(sv, zero)};                                                        \
+    VEC dests[2] = {UNPACKLO(dv, zero), UNPACKHI(dv, zero)};                                                         \
+    for (int h = 0; h < 2; ++h) {                                                                                    \
+      VEC s16 = halves[h];                                                                                           \
+      if (kTinted) s16 = SRLI16(MUL(s16, tint), 8);                                                                  \
+      VEC a = SHUF_ALPHA(halves[h]);                                                                                 \
+      if (kFaded) a = SRLI16(MUL(a, fade), 8);                                                                       \
+      a = ADD(a, SRLI16(a, 7)); /* 0..256 */                                                                         \
+      dests[h] = SRLI16(ADD(MUL(s16, a), MUL(dests[h], SUB(k256, a))), 8);                                           \
+    }                                                                                                                \
+    STORE(reinterpret_cast<VEC*>(d + i), OR(PACKUS(dests[0], dests[1]), opaque));                                    \
+  }                                                                                                                  \
+  return i;
+
+#define MV_SHUF_ALPHA_128(x) _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF)
+#define MV_SHUF_ALPHA_256(x) _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF)
+
+template <bool kTinted, bool kFaded>
+int blend4(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade) {
+  MV_BLEND_BODY(__m128i, _mm_loadu_si128, _mm_storeu_si128, _mm_set1_epi16, _mm_set1_epi32, _mm_setzero_si128,
+                _mm_unpacklo_epi8, _mm_unpackhi_epi8, _mm_packus_epi16, _mm_mullo_epi16, _mm_add_epi16,
+                _mm_sub_epi16, _mm_srli_epi16, _mm_srai_epi16, _mm_srli_epi32, _mm_cmpeq_epi32, _mm_movemask_epi8,
+                _mm_or_si128, MV_SHUF_ALPHA_128, 0xFFFF, 4)
+}
+
+template <bool kTinted, bool kFaded>
+__attribute__((target("avx2"))) int blend8(Uint32* d, const Uint32* s, int n, __m128i tint4, __m128i fade4) {
+  const __m256i tint = _mm256_broadcastsi128_si256(tint4), fade = _mm256_broadcastsi128_si256(fade4);
+  MV_BLEND_BODY(__m256i, _mm256_loadu_si256, _mm256_storeu_si256, _mm256_set1_epi16, _mm256_set1_epi32,
+                _mm256_setzero_si256, _mm256_unpacklo_epi8, _mm256_unpackhi_epi8, _mm256_packus_epi16,
+                _mm256_mullo_epi16, _mm256_add_epi16, _mm256_sub_epi16, _mm256_srli_epi16, _mm256_srai_epi16,
+                _mm256_srli_epi32, _mm256_cmpeq_epi32, _mm256_movemask_epi8, _mm256_or_si256, MV_SHUF_ALPHA_256, -1,
+                8)
+}
+
+// The last few pixels, one at a time, the same way.
+template <bool kTinted, bool kFaded>
+void blendTail(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade) {
+  Uint16 t16[8], f16[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t16), tint);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(f16), fade);
+  int f = f16[0];
+  for (int i = 0; i < n; ++i) {
+    int a = int(s[i] >> 24);
+    if (kFaded) a = a * f >> 8;
+    if (a == 0) continue;
+    a += a >> 7;
+    Uint32 out = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+      int sc = int(s[i] >> (8 * c)) & 0xFF, dc = int(d[i] >> (8 * c)) & 0xFF;
+      if (kTinted) sc = sc * t16[c] >> 8;
+      out |= Uint32((sc * a + dc * (256 - a)) >> 8) << (8 * c);
+    }
+    d[i] = out;
+  }
+}
+
+template <bool kTinted, bool kFaded>
+void blendSpan(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  int done = avx2 ? blend8<kTinted, kFaded>(d, s, n, tint, fade) : 0;
+  done += blend4<kTinted, kFaded>(d + done, s + done, n - done, tint, fade);
+  blendTail<kTinted, kFaded>(d + done, s + done, n - done, tint, fade);
+}
+
+// One colour at alpha a (0..255) over n pixels, four at a time.
+void fillBlended(Uint32* d, int n, int r, int g, int b, int a) {
+  a += a >> 7;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_setr_epi16(short(b * a), short(g * a), short(r * a), 0, short(b * a), short(g * a),
+                                        short(r * a), 0);
+  const __m128i keep = _mm_set1_epi16(short(256 - a));
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = _mm_srli_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), keep)), 8);
+    __m128i hi = _mm_srli_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), keep)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+  for (; i < n; ++i) {
+    Uint32 v = d[i];
+    Uint32 nr = Uint32((r * a + int((v >> 16) & 0xFF) * (256 - a)) >> 8);
+    Uint32 ng = Uint32((g * a + int((v >> 8) & 0xFF) * (256 - a)) >> 8);
+    Uint32 nb = Uint32((b * a + int(v & 0xFF) * (256 - a)) >> 8);
+    d[i] = 0xFF000000u | nr << 16 | ng << 8 | nb;
+  }
+}
+
+// out[i] = last[-i]: a row read backwards, four pixels at a time.
+void reverseCopy(Uint32* out, const Uint32* last, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last - i - 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi32(v, 0x1B));
+  }
+  for (; i < n; ++i) out[i] = last[-i];
+}
+
+}  // namespace
+
+SdlRenderer::BlendSpan SdlRenderer::blendSpanFor(Color tint, Uint8 fade) {
+  // Tint words in ARGB order within each pixel (b, g, r, a), scaled so that 255 keeps a channel.
+  auto scaled = [](int c) { return short(c + (c >> 7)); };
+  short tb = scaled(colorB(tint)), tg = scaled(colorG(tint)), tr = scaled(colorR(tint));
+  __m128i t = _mm_setr_epi16(tb, tg, tr, 256, tb, tg, tr, 256);
+  __m128i f = _mm_set1_epi16(scaled(fade));
+  bool tinted = (tint & 0xFFFFFF) != 0xFFFFFF, faded = fade != 255;
+  if (tinted && faded) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<true, true>(d, s, n, t, f); };
+  if (tinted) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<true, false>(d, s, n, t, f); };
+  if (faded) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<false, true>(d, s, n, t, f); };
+  return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<false, false>(d, s, n, t, f); };
+}
+
 Uint8 alphaByte(double alpha) { return Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
+  if (target_ && target_->format->format != SDL_PIXELFORMAT_ARGB8888 && target_->format->format != SDL_PIXELFORMAT_RGB888)
+    target_ = nullptr;
+}
 
 bool SdlRenderer::load(std::string* error) {
   atlas_.load(renderer_);
@@ -72,24 +212,35 @@ void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscal
   int f = int(std::floor(frame)) % p->frames;
   if (f < 0) f += p->frames;
   SDL_Rect src{p->strip.x + f * p->frameW, p->strip.y, p->frameW, p->frameH};
-  // The manifest's frame size rules, whatever the file's own size.
-  double w = info->width > 0 ? info->width : p->frameW, h = info->height > 0 ? info->height : p->frameH;
+  // The manifest's frame size rules, whatever the file's own size; a cropped picture keeps
+  // its place within the frame.
+  double w = info->width > 0 ? info->width : p->fileW, h = info->height > 0 ? info->height : p->fileH;
+  double kx = w / p->fileW, ky = h / p->fileH;
   double ax = std::fabs(xscale), ay = std::fabs(yscale);
   double sx = x - dx_, sy = y - dy_;
   double left = xscale > 0 ? info->originX * ax : (w - info->originX) * ax;
   double top = yscale > 0 ? info->originY * ay : (h - info->originY) * ay;
-  SDL_FRect dst{float(sx - left), float(sy - top), float(w * ax), float(h * ay)};
+  double keptX = (xscale > 0 ? p->trimX : p->fileW - p->trimX - p->frameW) * kx * ax;
+  double keptY = (yscale > 0 ? p->trimY : p->fileH - p->trimY - p->frameH) * ky * ay;
+  left -= keptX;
+  top -= keptY;
+  SDL_FRect dst{float(sx - left), float(sy - top), float(p->frameW * kx * ax), float(p->frameH * ky * ay)};
+  alpha *= p->alpha / 255.0;
   if (rotation == 0) {
     if (offScreen(dst)) return;
   } else {
-    double reach = std::hypot(std::max(left, dst.w - left), std::max(top, dst.h - top));
+    double reach = std::hypot(std::max(left, dst.w - left), std::max(top, dst.h - top)) + std::hypot(keptX, keptY);
     if (sx + reach < 0 || sy + reach < 0 || sx - reach > kGuiWidth || sy - reach > kGuiHeight) return;
   }
-  SDL_Texture* t = p->texture;
+  int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (p->runs && rotation == 0 && target_ && int(dst.w) == src.w && int(dst.h) == src.h)
+    return drawRuns(*p->runs, src, dst, flip, tint, alpha);
+  SDL_Texture* t = p->runs ? atlas_.textureOf(renderer_, spr) : p->texture;
+  if (!t) return;
   SDL_SetTextureColorMod(t, Uint8(colorR(tint)), Uint8(colorG(tint)), Uint8(colorB(tint)));
   SDL_SetTextureAlphaMod(t, alphaByte(alpha));
   SDL_SetTextureBlendMode(t, p->opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (rotation == 0 && drawDirect(*p, src, dst, flip, tint, alpha)) return;
   if (rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, t, &src, &dst);
   } else {
@@ -99,10 +250,92 @@ void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscal
   }
 }
 
+// A picture at its own size (mirrored or not) drawn straight onto the target surface, four
+// pixels at a time: faster than SDL's software blits, and mirroring needs no temporary copy.
+bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint,
+                             double alpha) {
+  if (!target_ || !p.pixels || int(dst.w) != src.w || int(dst.h) != src.h) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under this picture
+  int x0 = int(dst.x), y0 = int(dst.y);
+  SDL_Rect clip;
+  SDL_GetClipRect(target_, &clip);
+  int left = std::max(x0, clip.x), right = std::min(x0 + src.w, clip.x + clip.w);
+  int top = std::max(y0, clip.y), bottom = std::min(y0 + src.h, clip.y + clip.h);
+  if (left >= right || top >= bottom) return true;
+  bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  BlendSpan span = blendSpanFor(tint, alphaByte(alpha));
+  std::vector<Uint32>& row = rowBuffer_;
+  for (int y = top; y < bottom; ++y) {
+    int sy = src.y + (flipY ? src.h - 1 - (y - y0) : y - y0);
+    const Uint32* srow = reinterpret_cast<const Uint32*>(p.pixels + sy * p.pitch) + src.x;
+    Uint32* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+    const Uint32* from = srow + (left - x0);
+    if (flipX) {
+      row.resize(size_t(right - left));
+      reverseCopy(row.data(), srow + src.w - 1 - (left - x0), right - left);
+      from = row.data();
+    }
+    span(drow + left, from, right - left);
+  }
+  return true;
+}
+
+// A picture kept as runs: each run is one colour, filled or blended over its span.
+void SdlRenderer::drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint,
+                           double alpha) {
+  SDL_RenderFlush(renderer_);
+  int x0 = int(dst.x), y0 = int(dst.y);
+  SDL_Rect clip;
+  SDL_GetClipRect(target_, &clip);
+  int left = std::max(x0, clip.x), right = std::min(x0 + src.w, clip.x + clip.w);
+  int top = std::max(y0, clip.y), bottom = std::min(y0 + src.h, clip.y + clip.h);
+  if (left >= right || top >= bottom) return;
+  bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  const int tr = colorR(tint), tg = colorG(tint), tb = colorB(tint);
+  const bool tinted = (tint & 0xFFFFFF) != 0xFFFFFF;
+  const int fade = alphaByte(alpha);
+  for (int y = top; y < bottom; ++y) {
+    int sy = src.y + (flipY ? src.h - 1 - (y - y0) : y - y0);
+    if (sy < 0 || sy >= runs.h) continue;
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+    int px = 0;
+    for (Uint32 k = runs.rowStart[size_t(sy)]; k < runs.rowStart[size_t(sy) + 1]; ++k) {
+      const Runs::Run& run = runs.runs[k];
+      int a0 = std::max(px, src.x), a1 = std::min(px + int(run.length), src.x + src.w);
+      px += run.length;
+      if (px <= src.x) continue;
+      if (a0 >= src.x + src.w) break;
+      if (a0 >= a1) continue;
+      // The span on the screen, mirrored within the frame if need be.
+      int from = flipX ? x0 + src.w - (a1 - src.x) : x0 + (a0 - src.x);
+      int to = from + (a1 - a0);
+      from = std::max(from, left);
+      to = std::min(to, right);
+      if (from >= to) continue;
+      Uint32 c = run.argb;
+      int a = int(c >> 24);
+      if (fade != 255) a = a * fade / 255;
+      if (a == 0) continue;
+      int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      if (tinted) {
+        r = r * tr / 255;
+        g = g * tg / 255;
+        b = b * tb / 255;
+      }
+      if (a == 255) {
+        std::fill(row + from, row + to, 0xFF000000u | Uint32(r) << 16 | Uint32(g) << 8 | Uint32(b));
+        continue;
+      }
+      fillBlended(row + from, to - from, r, g, b, a);
+    }
+  }
+}
+
 void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
                        double alpha, double scale) {
   if (alpha <= 0 || scale <= 0) return;
-  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center);
+  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
+  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, rgb);
   if (!e) return;
   double w = e->w * scale, ht = e->h * scale;
   double left = x - dx_, top = y - dy_;
@@ -112,7 +345,6 @@ void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   else if (v == VAlign::Bottom) top -= ht;
   SDL_FRect dst{float(left), float(top), float(w), float(ht)};
   if (offScreen(dst)) return;
-  SDL_SetTextureColorMod(e->texture, Uint8(colorR(color)), Uint8(colorG(color)), Uint8(colorB(color)));
   SDL_SetTextureAlphaMod(e->texture, alphaByte(alpha));
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }

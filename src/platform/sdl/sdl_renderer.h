@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/renderer.h"
 #include "platform/sdl/sdl_atlas.h"
@@ -14,8 +16,9 @@ namespace mv::sdl {
 
 class SdlRenderer : public Renderer {
  public:
-  // Does not own the SDL renderer; it must outlive this object.
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // Does not own the SDL renderer; it must outlive this object. `target` is the surface a
+  // software renderer draws on, when known: mirrored pictures are then drawn straight onto it.
+  explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   // Builds the atlas and opens the fonts. False with a message on failure.
   bool load(std::string* error);
 
@@ -37,7 +40,13 @@ class SdlRenderer : public Renderer {
 
  private:
   void setDrawColor(Color color, double alpha);
+  using BlendSpan = std::function<void(Uint32* dst, const Uint32* src, int n)>;
+  static BlendSpan blendSpanFor(Color tint, Uint8 fade);
+  void drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
+  bool drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
+  std::vector<Uint32> rowBuffer_;
   Atlas atlas_;
   TextCache texts_;
   double dx_ = 0, dy_ = 0;

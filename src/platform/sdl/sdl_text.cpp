@@ -13,13 +13,12 @@ namespace {
 constexpr size_t kCacheSoftLimit = 512;  // strings kept before old ones are dropped
 constexpr uint64_t kUnusedFrames = 90;   // a string not drawn this long may be dropped
 constexpr size_t kWidthLimit = 4096;
-constexpr SDL_Color kTextWhite{255, 255, 255, 255};
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
                                  "/usr/local/share/fonts/dejavu", "/usr/share/fonts/TTF"};
 
-std::string keyOf(int font, std::string_view s, bool centred) {
-  std::string k = std::to_string(font);
+std::string keyOf(int font, std::string_view s, bool centred, Uint32 rgb) {
+  std::string k = std::to_string(font) + ',' + std::to_string(rgb);
   k += centred ? '|' : ':';
   k.append(s);
   return k;
@@ -67,20 +66,22 @@ bool TextCache::load(SDL_Renderer* renderer, std::string* error) {
   return true;
 }
 
-const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred) {
+const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred, Uint32 rgb) {
   TTF_Font* f = font(id);
   if (!f || utf8.empty()) return nullptr;
   bool multiline = utf8.find('\n') != std::string_view::npos;
-  std::string key = keyOf(id, utf8, centred && multiline);
+  std::string key = keyOf(id, utf8, centred && multiline, rgb);
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     std::string s(utf8);
+    // Drawn in its own colour: the blit then needs no colour change.
+    SDL_Color colour{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
     SDL_Surface* surf;
     if (multiline) {
       TTF_SetFontWrappedAlign(f, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
-      surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), kTextWhite, 0);
+      surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), colour, 0);
     } else {
-      surf = TTF_RenderUTF8_Blended(f, s.c_str(), kTextWhite);
+      surf = TTF_RenderUTF8_Blended(f, s.c_str(), colour);
     }
     Entry e;
     if (surf) {
@@ -99,7 +100,7 @@ const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centr
 double TextCache::width(int id, std::string_view utf8) {
   TTF_Font* f = font(id);
   if (!f || utf8.empty()) return 0;
-  std::string key = keyOf(id, utf8, false);
+  std::string key = keyOf(id, utf8, false, 0);
   if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   int widest = 0;
   size_t start = 0;

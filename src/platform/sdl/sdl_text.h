@@ -28,9 +28,9 @@ class TextCache {
 
   // Opens every font of the manifest. False with a message when a font file is missing.
   bool load(SDL_Renderer* renderer, std::string* error);
-  // The rendered string (nullptr for an empty string or an unknown font). `centred` lays
-  // the lines of a multi-line string centred on each other.
-  const Entry* get(int font, std::string_view utf8, bool centred);
+  // The rendered string in its colour (nullptr for an empty string or an unknown font).
+  // `centred` lays the lines of a multi-line string centred on each other.
+  const Entry* get(int font, std::string_view utf8, bool centred, Uint32 rgb);
   // Width of the widest line, in pixels.
   double width(int font, std::string_view utf8);
   // Drops strings not drawn for a while, once the cache is large.
