@@ -96,6 +96,10 @@ void World::defineRoom(RoomData room) {
 }
 
 bool World::startRoom(std::string_view name) {
+  if (inFrame_) {  // called from an event: the room may not vanish under its handler
+    gotoRoom(name);
+    return true;
+  }
   if (auto it = definedRooms_.find(std::string(name)); it != definedRooms_.end()) {
     RoomData copy = it->second;  // the room may be defined again while it starts
     return startRoom(copy);
@@ -113,6 +117,11 @@ bool World::startRoom(std::string_view name) {
 }
 
 bool World::startRoom(const RoomData& room) {
+  if (inFrame_) {
+    defineRoom(room);
+    gotoRoom(room.name);
+    return true;
+  }
   clearRoom();
   enterRoom(room);
   return true;
@@ -363,6 +372,7 @@ Instance* World::collidePoint(double px, double py, int k) const {
 // ---------------------------------------------------------------- the frame
 
 void World::frame() {
+  inFrame_ = true;
   input.beginFrame();
   joinPending();  // instances made between frames (start-up code, tests)
   for (Instance* i : order_) {
@@ -380,6 +390,7 @@ void World::frame() {
   drawRoom();
   drawGui();
   freeRemoved();
+  inFrame_ = false;
   if (!pendingRoom_.empty()) {
     std::string next;
     next.swap(pendingRoom_);

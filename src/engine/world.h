@@ -89,7 +89,7 @@ class World {
   // ---- rooms ----
   // Leaves the current room (room-end cleanup) and enters `name` at once. False, with a
   // message on stderr, when the room cannot be loaded (the current room then stays).
-  // For start-up and tests; the game asks with gotoRoom.
+  // For start-up and tests; the game asks with gotoRoom (called from an event, this asks too).
   bool startRoom(std::string_view name);
   bool startRoom(const RoomData& room);
   // Makes a room known by its name without a file (tools and tests); it wins over a file
@@ -194,6 +194,7 @@ class World {
   uint64_t joins_ = 0, drawListJoins_ = 0;
   mutable uint32_t stamp_ = 0;
   bool removedThisFrame_ = false;
+  bool inFrame_ = false;  // between the input latch and the room change
 };
 
 }  // namespace mv

@@ -155,3 +155,20 @@ TEST_F(FrameTest, ShutdownGivesEveryInstanceItsRoomEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, StartingARoomFromAnEventWaitsForTheFramesEnd) {
+  mv::RoomData next = enginetest::emptyRoom("room_desde_evento");
+  Probe* a = makeProbe(g.w(), "t_probe", "a");
+  a->step = [&](Probe& self) {
+    g.w().startRoom(next);  // the handler goes on in the old room
+    self.log(g.w().roomName());
+  };
+  take();
+  g.run(1);
+  EXPECT_EQ(only(take(), "a"), (std::vector<std::string>{"step", "room_t", "endstep", "draw", "gui", "roomend"}));
+  EXPECT_EQ(g.w().roomName(), "room_desde_evento");
+}
+
+}  // namespace
