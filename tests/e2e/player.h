@@ -53,6 +53,15 @@ class Player {
   // Closes the program: every instance gets its room-end cleanup.
   void quit() {
     if (!game_) return;
+    if (const char* path = std::getenv("E2E_RECORD")) {
+      FILE* f = std::fopen(path, "w");
+      if (f) {
+        for (const std::string& line : script_) std::fprintf(f, "%s\n", line.c_str());
+        std::fprintf(f, "# frames %llu\n", static_cast<unsigned long long>(w().frameNumber()));
+        std::fclose(f);
+      }
+    }
+    script_.clear();
     game_->w().shutdown();
     game_.reset();
   }
@@ -74,7 +83,15 @@ class Player {
   }
 
   // ---- time ----
-  void frames(int n) { game_->run(n); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game_->run(1);
+      if (w().roomName() != lastRoom_) {
+        lastRoom_ = w().roomName();
+        script_.push_back("# " + std::to_string(w().frameNumber()) + ": " + lastRoom_);
+      }
+    }
+  }
   // Runs frames until `done` holds (checked before each frame); false after `max` frames.
   bool until(const std::function<bool()>& done, int max) {
     for (int i = 0; i < max; ++i) {
@@ -91,9 +108,9 @@ class Player {
   // A finger lands at an interface point for one frame and lifts.
   void tap(double x, double y) {
     int64_t id = nextFinger_++;
-    w().input.fingerDown(id, x, y);
+    fingerDown(id, x, y);
     frames(1);
-    w().input.fingerUp(id, x, y);
+    fingerUp(id, x, y);
     frames(1);
   }
   // Taps the middle of a room-layer instance's shape where it shows on the screen.
@@ -130,30 +147,60 @@ class Player {
     return done();
   }
   // A mouse click at an interface point: press, one frame, release, one frame.
-  void click(double x, double y) { game_->click(x, y); }
-  void key(int code) { game_->tapKey(code); frames(1); }
+  void click(double x, double y) {
+    mouse(x, y, true);
+    frames(1);
+    mouse(x, y, false);
+    frames(1);
+  }
+  // A key from the keyboard: down for one frame, up, one more frame.
+  void key(int code) {
+    keyDown(code);
+    frames(1);
+    keyUp(code);
+    frames(1);
+  }
+
+  // ---- raw input, written down for a replay script when asked ----
+  void keyDown(int code) { w().input.keyDown(code); note("key " + std::to_string(code) + " press"); }
+  void keyUp(int code) { w().input.keyUp(code); note("key " + std::to_string(code) + " release"); }
+  void fingerDown(int64_t id, double x, double y) {
+    w().input.fingerDown(id, x, y);
+    note("touch " + std::to_string(id) + " " + num(x) + " " + num(y) + " down");
+  }
+  void fingerUp(int64_t id, double x, double y) {
+    w().input.fingerUp(id, x, y);
+    note("touch " + std::to_string(id) + " " + num(x) + " " + num(y) + " up");
+  }
+  void mouse(double x, double y, bool down) {
+    if (down) w().input.mouseDown(x, y);
+    else w().input.mouseUp(x, y);
+    note("pointer " + num(x) + " " + num(y) + (down ? " press" : " release"));
+  }
+  // The input of this run of the program so far, as miravela-replay script lines.
+  const std::vector<std::string>& script() const { return script_; }
 
   // ---- steering the heroine on the touch pad ----
   // Holds the left or right cell of the pad (dir -1 / 1) or lifts the finger (0).
   void hold(int dir) {
     if (dir == heldDir_) return;
-    if (heldFinger_ >= 0) w().input.fingerUp(heldFinger_, fingerX_, fingerY_);
+    if (heldFinger_ >= 0) fingerUp(heldFinger_, fingerX_, fingerY_);
     heldFinger_ = -1;
     heldDir_ = dir;
     if (dir == 0) return;
     heldFinger_ = nextFinger_++;
     fingerX_ = centre(dir < 0 ? kLeftX : kRightX);
     fingerY_ = centre(dir < 0 ? kLeftY : kRightY);
-    w().input.fingerDown(heldFinger_, fingerX_, fingerY_);
+    fingerDown(heldFinger_, fingerX_, fingerY_);
   }
   // Touches the jump button this frame (lifted again by liftJump, one frame later).
   void pressJump() {
     jumpFinger_ = nextFinger_++;
-    w().input.fingerDown(jumpFinger_, centre(kJumpX), centre(kJumpY));
+    fingerDown(jumpFinger_, centre(kJumpX), centre(kJumpY));
   }
   void liftJump() {
     if (jumpFinger_ < 0) return;
-    w().input.fingerUp(jumpFinger_, centre(kJumpX), centre(kJumpY));
+    fingerUp(jumpFinger_, centre(kJumpX), centre(kJumpY));
     jumpFinger_ = -1;
   }
   void letGo() {
@@ -257,6 +304,15 @@ class Player {
     return found;
   }
 
+  void note(const std::string& event) { script_.push_back(std::to_string(w().frameNumber()) + " " + event); }
+  static std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+  }
+
+  std::vector<std::string> script_;
+  std::string lastRoom_;
   std::string saveDir_;
   std::unique_ptr<mvtest::HeadlessGame> game_;
   int64_t nextFinger_ = 100;

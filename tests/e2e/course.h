@@ -1,0 +1,184 @@
+// The stages of the game's course, played with the on-screen controls. Each stage starts
+// where the one before it ends and checks what a player would see on the way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "e2e/player.h"
+
+namespace e2e {
+
+constexpr int kLaunchFrames = 20;   // the launcher opens the menu after one frame
+constexpr int kMenuLook = 30;       // the player looks at the menu before tapping Play
+constexpr int kFadeFrames = 400;    // enough for any of the game's fades
+constexpr int kReachFields = 400;   // frames to get to a tutorial cone before giving it up
+constexpr int kReachLevel = 3000;   // frames to get to a cone or the sign in a level
+constexpr int kBoxLook = 4;         // frames a player reads a box before closing it
+
+// The living instance of `kind` nearest the heroine, leaving out `skip`.
+inline mv::Instance* nearest(Player& p, const char* kind, const std::set<uint64_t>& skip = {}) {
+  mv::Instance* h = p.w().first("miravela_intro_play");
+  if (!h) h = p.w().first("miravela");
+  mv::Instance* best = nullptr;
+  for (mv::Instance* i : p.w().all(kind))
+    if (!skip.count(i->id()) && (!best || std::abs(i->x - h->x) < std::abs(best->x - h->x))) best = i;
+  return best;
+}
+
+// Start-up to the main menu, and a tap on Play; the next room has begun.
+inline void launchAndPlay(Player& p) {
+  p.launch();
+  ASSERT_TRUE(p.untilRoom("room_menu_principal", kLaunchFrames));
+  p.frames(kMenuLook);
+  p.tap(kPlayX, kPlayY);
+  ASSERT_NE(p.room(), "room_menu_principal") << "Play routes to a room";
+}
+
+// The opening story with the E button: captions, boat, twelve conversation steps, portal, fade.
+inline void playStory(Player& p) {
+  ASSERT_EQ(p.room(), "room_intro");
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 200)) << "E shows once the flash has gone";
+  ASSERT_TRUE(p.tapEUntil([&] { return p.st("fase_intro") >= 1; }, 60, 20)) << "five captions";
+  ASSERT_TRUE(p.until([&] { return p.st("fase_intro") == 2; }, kFadeFrames)) << "the boat sails in";
+  ASSERT_TRUE(p.tapEUntil([&] { return p.st("fase_intro") == 14; }, 20, 5)) << "twelve steps";
+  ASSERT_TRUE(p.untilRoom("room_campo01", kFadeFrames));
+  EXPECT_EQ(p.saved("General", "tutorialprogreso"), 1);
+  EXPECT_EQ(p.st("conossalvados"), 0);
+}
+
+// The first field's arrival conversation, up to the heroine's controls.
+inline void playArrival(Player& p) {
+  ASSERT_EQ(p.room(), "room_campo01");
+  ASSERT_TRUE(p.until([&] { return p.st("fase_intro") == 2; }, 200));
+  ASSERT_TRUE(p.tapEUntil([&] { return p.st("fase_intro") >= 12; }, 20, 5)) << "ten boxes";
+}
+
+// A tutorial field: rescues cones with E until `target` are counted, closing each thank-you
+// box, then reads the exit sign. Cones she cannot get to are left.
+inline void playField(Player& p, const char* sign, double target) {
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_s"); }, 2000)) << "the field's controls come";
+  std::set<uint64_t> givenUp;
+  while (p.st("conossalvados") < target) {
+    mv::Instance* cone = nearest(p, "intro_cono_salvar", givenUp);
+    ASSERT_NE(cone, nullptr) << "no reachable cone left at " << p.st("conossalvados") << " rescued";
+    double before = p.st("conossalvados");
+    if (!p.reach("miravela_intro_play", cone, kReachFields)) {
+      givenUp.insert(cone->id());
+      continue;
+    }
+    p.tapE();
+    ASSERT_EQ(p.st("conossalvados"), before + 1);
+    ASSERT_EQ(p.st("mensajesalvado"), 1) << "the thank-you box opens";
+    EXPECT_FALSE(p.has("gui_boton_s")) << "a box leaves only E";
+    p.frames(kBoxLook);
+    p.tapE();
+    ASSERT_EQ(p.st("mensajesalvado"), 0);
+    ASSERT_TRUE(p.has("gui_boton_s")) << "closing the box brings the controls back";
+  }
+  ASSERT_TRUE(p.reach("miravela_intro_play", p.w().first(sign), 2000)) << "the exit sign";
+  p.tapE();
+  EXPECT_EQ(p.st("siguienteroom"), 1);
+}
+
+inline void playFirstField(Player& p) {
+  playField(p, "intro_cartel01", 10);
+  ASSERT_TRUE(p.untilRoom("room_campo02", kFadeFrames));
+  EXPECT_EQ(p.saved("General", "tutorialprogreso"), 2);
+  EXPECT_EQ(p.st("conossalvados"), 10) << "the count carries over";
+}
+
+inline void playSecondField(Player& p) {
+  ASSERT_EQ(p.room(), "room_campo02");
+  playField(p, "intro_cartel02", 20);
+  ASSERT_TRUE(p.untilRoom("room_campo_entrada", kFadeFrames));
+  EXPECT_EQ(p.saved("General", "tutorialprogreso"), 3);
+}
+
+// The city site: the sign opens the last conversation, which ends in the city.
+inline void playCitySite(Player& p) {
+  ASSERT_EQ(p.room(), "room_campo_entrada");
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_s"); }, 200));
+  ASSERT_TRUE(p.reach("miravela_intro_play", p.w().first("intro_cartelciudad"), 600));
+  ASSERT_TRUE(p.tapEUntil([&] { return p.st("fase_intro") == 10; }, 20, 5));
+  ASSERT_TRUE(p.untilRoom("room_ciudad", kFadeFrames));
+  EXPECT_EQ(p.saved("General", "tutorialacabado"), 1);
+}
+
+// The city's HUD comes after the title card.
+inline void waitForCityHud(Player& p) {
+  ASSERT_EQ(p.room(), "room_ciudad");
+  ASSERT_TRUE(p.until([&] { return p.has("gui_perfil"); }, 200)) << "the city HUD";
+}
+
+// The portrait opens the character screens.
+inline void openProfileFromCity(Player& p) {
+  waitForCityHud(p);
+  ASSERT_TRUE(p.tapGuiKind("gui_perfil"));
+  ASSERT_TRUE(p.untilRoom("room_perfil", 3));
+  EXPECT_EQ(p.st("xmapa"), 640);
+  EXPECT_EQ(p.st("ymapa"), 728);
+}
+
+// Every tab from the profile, and back by the profile tab.
+inline void visitEveryTab(Player& p) {
+  for (const char* tab : {"boton_vidaescudo", "boton_poder", "boton_reliquias", "boton_artefactos",
+                          "boton_estadisticas", "boton_trofeos", "boton_ajustes"}) {
+    SCOPED_TRACE(tab);
+    std::string target = std::string("room_") + (tab + 6);
+    ASSERT_TRUE(p.tapRoomKind(tab));
+    ASSERT_TRUE(p.untilRoom(target, 3));
+    p.frames(5);
+    ASSERT_TRUE(p.tapRoomKind("boton_perfil"));
+    ASSERT_TRUE(p.untilRoom("room_perfil", 3));
+  }
+}
+
+inline void openMapFromProfile(Player& p) {
+  ASSERT_TRUE(p.tapRoomKind("boton_abrirmapa"));
+  ASSERT_TRUE(p.untilRoom("room_mapa", 3));
+  p.frames(5);
+}
+
+// On the map with nothing selected: a tap on node `n`, then the travel button.
+inline void travelToLevel(Player& p, int n, const std::string& room) {
+  ASSERT_EQ(p.room(), "room_mapa");
+  std::string node = "mapa_nivel" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n);
+  ASSERT_TRUE(p.tapRoomKind(node.c_str()));
+  ASSERT_EQ(p.st("mapaseleccionado"), n);
+  ASSERT_TRUE(p.until([&] { return p.has("mapa_gui_viajar"); }, 3));
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  ASSERT_TRUE(p.untilRoom(room, 3));
+}
+
+// A cone level: every cone, then the exit sign, back to the map.
+inline void winConeLevel(Player& p) {
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100)) << "the HUD comes after the fade-in";
+  while (mv::Instance* cone = nearest(p, "niveles_cono")) {
+    ASSERT_TRUE(p.reach("miravela", cone, kReachLevel)) << "cone at " << cone->x << "," << cone->y;
+    p.tapE();
+    ASSERT_EQ(p.st("mensajesalvado"), 1);
+    p.frames(kBoxLook);
+    p.tapE();
+  }
+  EXPECT_EQ(p.st("conossalvados"), p.st("conosporsalvar"));
+  ASSERT_TRUE(p.reach("miravela", p.w().first("niveles_cartel"), kReachLevel));
+  p.tapE();
+  EXPECT_EQ(p.st("misioncompletada"), 2);
+  ASSERT_TRUE(p.untilRoom("room_mapa", 20));
+}
+
+// The new game up to the city, as one stage.
+inline void newGameToCity(Player& p) {
+  launchAndPlay(p);
+  playStory(p);
+  playArrival(p);
+  playFirstField(p);
+  playSecondField(p);
+  playCitySite(p);
+}
+
+}  // namespace e2e
