@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
 #include "e2e/player.h"
+#include "game/core/state.h"
 
 namespace e2e {
 
@@ -169,6 +171,26 @@ inline void winConeLevel(Player& p) {
   p.tapE();
   EXPECT_EQ(p.st("misioncompletada"), 2);
   ASSERT_TRUE(p.untilRoom("room_mapa", 20));
+}
+
+// Every value that the saved game keeps, as the game holds it now (the track number is read
+// at start-up but never written back, so it is left out).
+inline std::map<std::string, double> progress(Player& p) {
+  std::map<std::string, double> out;
+  for (const mv::game::SavedValue& v : mv::game::savedValues())
+    if (v.key != "cancionactual") out[v.key] = mv::game::persistent(p.w().state, v.key);
+  return out;
+}
+
+// The values of `before` that the game holds differently now, as "key before -> now".
+inline std::vector<std::string> changedProgress(const std::map<std::string, double>& before, Player& p) {
+  std::vector<std::string> out;
+  for (const auto& [key, now] : progress(p)) {
+    auto it = before.find(key);
+    if (it != before.end() && it->second != now)
+      out.push_back(key + " " + std::to_string(it->second) + " -> " + std::to_string(now));
+  }
+  return out;
 }
 
 // The new game up to the city, as one stage.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ class Player {
       }
     }
     script_.clear();
+    events_.clear();
     game_->w().shutdown();
     game_.reset();
   }
@@ -179,6 +181,32 @@ class Player {
   }
   // The input of this run of the program so far, as miravela-replay script lines.
   const std::vector<std::string>& script() const { return script_; }
+  // The same input by frame: each event was fed just before that frame ran.
+  struct Event {
+    uint64_t frame;
+    std::string what;  // a script line without its frame
+  };
+  const std::vector<Event>& events() const { return events_; }
+  // Feeds one recorded event to a world's input.
+  static void feed(mv::Input& in, const std::string& what) {
+    std::istringstream words(what);
+    std::string type, action;
+    words >> type;
+    if (type == "key") {
+      int code = 0;
+      words >> code >> action;
+      action == "press" ? in.keyDown(code) : in.keyUp(code);
+    } else if (type == "touch") {
+      long long id = 0;
+      double x = 0, y = 0;
+      words >> id >> x >> y >> action;
+      action == "down" ? in.fingerDown(id, x, y) : in.fingerUp(id, x, y);
+    } else if (type == "pointer") {
+      double x = 0, y = 0;
+      words >> x >> y >> action;
+      action == "press" ? in.mouseDown(x, y) : in.mouseUp(x, y);
+    }
+  }
 
   // ---- steering the heroine on the touch pad ----
   // Holds the left or right cell of the pad (dir -1 / 1) or lifts the finger (0).
@@ -304,14 +332,18 @@ class Player {
     return found;
   }
 
-  void note(const std::string& event) { script_.push_back(std::to_string(w().frameNumber()) + " " + event); }
+  void note(const std::string& event) {
+    events_.push_back({w().frameNumber(), event});
+    script_.push_back(std::to_string(w().frameNumber()) + " " + event);
+  }
   static std::string num(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
+    std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
   }
 
   std::vector<std::string> script_;
+  std::vector<Event> events_;
   std::string lastRoom_;
   std::string saveDir_;
   std::unique_ptr<mvtest::HeadlessGame> game_;

@@ -196,4 +196,54 @@ TEST_F(FromTheCity, AWinSurvivesQuittingOnTheMap) {
   EXPECT_EQ(p.st("misioncompletada"), 0);
 }
 
+// Quits and starts again at each calm point of a course and finds every saved value as it
+// was played.
+TEST_F(FromTheCity, NothingPlayedIsLostAtTheCalmPoints) {
+  auto quitAndCompare = [&](const char* where) {
+    SCOPED_TRACE(where);
+    auto before = e2e::progress(p);
+    ASSERT_NO_FATAL_FAILURE(restart(p));
+    EXPECT_EQ(p.room(), "room_ciudad");
+    EXPECT_EQ(e2e::changedProgress(before, p), std::vector<std::string>{});
+  };
+  ASSERT_NO_FATAL_FAILURE(quitAndCompare("in the city after the tutorial"));
+
+  // Skills spent, carried by the open-map button; on the map.
+  ASSERT_NO_FATAL_FAILURE(e2e::openProfileFromCity(p));
+  ASSERT_TRUE(p.tapRoomKind("boton_poder"));
+  ASSERT_TRUE(p.untilRoom("room_poder", 3));
+  p.frames(2);
+  ASSERT_TRUE(p.tapRoomKind("boton_aumentar_velocidad"));
+  ASSERT_TRUE(p.tapRoomKind("boton_perfil"));
+  ASSERT_TRUE(p.untilRoom("room_perfil", 3));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+  p.frames(10);
+  ASSERT_NO_FATAL_FAILURE(quitAndCompare("on the map with a skill bought"));
+
+  // Level 1 won; back on the map.
+  ASSERT_NO_FATAL_FAILURE(enterLevelOne(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  p.frames(10);
+  EXPECT_GT(p.st("nivel"), 1) << "the first win's experience raises the character level";
+  ASSERT_NO_FATAL_FAILURE(quitAndCompare("on the map after the first win"));
+
+  // Level 2 given up; back on the map.
+  ASSERT_NO_FATAL_FAILURE(e2e::openProfileFromCity(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 2, "room_nivel002"));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_salir"); }, 100));
+  ASSERT_TRUE(p.tapGuiKind("gui_salir"));
+  ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
+  p.frames(10);
+  ASSERT_NO_FATAL_FAILURE(quitAndCompare("on the map after giving up"));
+
+  // The castle to the city.
+  ASSERT_NO_FATAL_FAILURE(e2e::openProfileFromCity(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+  ASSERT_TRUE(p.tapRoomKind("mapa_castillo"));
+  ASSERT_TRUE(p.untilRoom("room_ciudad", 3));
+  p.frames(60);
+  ASSERT_NO_FATAL_FAILURE(quitAndCompare("in the city by the castle"));
+}
+
 }  // namespace
