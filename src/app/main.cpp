@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_services_screen.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ bool parse(int argc, char** argv, Options* o) {
   return true;
 }
 
+// Keeps a list screen of the game services up until a key, a click or a touch; the game
+// waits meanwhile. False when the window was closed.
+bool showServicesScreen(mv::sdl::SdlPlatform& platform, mv::World& world, mv::sdl::ServicesScreen& screen,
+                        mv::sdl::ServicesScreen::Kind kind) {
+  screen.draw(platform.renderer(), kind);
+  mv::Input scratch;  // the game does not see what closes the screen
+  for (;;) {
+    platform.present();
+    std::this_thread::sleep_for(kFrameTime);
+    if (!platform.pumpEvents(scratch)) return false;
+    scratch.beginFrame();
+    bool any = scratch.pointerPressed();
+    for (int code = 0; code < mv::key::Count && !any; ++code) any = scratch.pressed(code);
+    if (any) break;
+  }
+  world.input.releaseAll();
+  return true;
+}
+
 uint64_t clockSeed() {
   return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ uint64_t(Clock::now().time_since_epoch().count());
 }
@@ -87,6 +107,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  mv::sdl::ServicesScreen servicesScreen(services);
   auto next = Clock::now();
   for (long frame = 0; opt.frames == 0 || frame < opt.frames; ++frame) {
     if (!platform.pumpEvents(world.input)) break;
@@ -99,6 +120,10 @@ int main(int argc, char** argv) {
                    atlas.pageCount(), double(atlas.textureBytes()) / (1 << 20));
     }
     if (world.quitRequested) break;
+    if (auto kind = servicesScreen.requested(); kind != mv::sdl::ServicesScreen::Kind::None) {
+      if (!showServicesScreen(platform, world, servicesScreen, kind)) break;
+      next = Clock::now();
+    }
     next += kFrameTime;
     auto now = Clock::now();
     if (now > next + kMaxLag) next = now;

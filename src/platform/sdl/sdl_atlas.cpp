@@ -21,9 +21,9 @@ namespace {
 constexpr int kPageSize = 2048;           // atlas page width (and most height)
 constexpr int kOwnTextureSide = 1024;     // pictures this wide or tall get their own texture
 constexpr int kPadding = 1;               // empty pixels between packed pictures
-constexpr int kMaxLoaders = 8;
+constexpr int kMaxLoaders = 12;
 // Large pictures decoded at once: each holds a few megabytes until its texture is made.
-constexpr int kLargeInFlight = 2;
+constexpr int kLargeInFlight = 4;
 // A large picture with at most this share of see-through pixels (stray edge pixels of a
 // backdrop) is kept without its alpha, at two bytes a pixel.
 constexpr double kNearlyOpaqueShare = 0.001;
