@@ -1,5 +1,6 @@
 // The game on the desktop: a window, sound, and the fixed 30-frames-a-second loop.
 //   miravela [--room NAME] [--frames N] [--save-dir DIR] [--timing]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,11 +109,18 @@ int main(int argc, char** argv) {
   }
 
   mv::sdl::ServicesScreen servicesScreen(services);
+  double busyMs = 0, worstMs = 0;
+  long framesRun = 0;
   auto next = Clock::now();
   for (long frame = 0; opt.frames == 0 || frame < opt.frames; ++frame) {
     if (!platform.pumpEvents(world.input)) break;
+    auto begun = Clock::now();
     world.frame();
     platform.present();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    busyMs += ms;
+    worstMs = std::max(worstMs, ms);
+    ++framesRun;
     if (frame == 0 && opt.timing) {
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const auto& atlas = platform.renderer().atlas();
@@ -129,6 +137,9 @@ int main(int argc, char** argv) {
     if (now > next + kMaxLag) next = now;
     else if (next > now) std::this_thread::sleep_until(next);
   }
+  if (opt.timing && framesRun > 0)
+    std::fprintf(stderr, "miravela: %ld frames, %.2f ms a frame on average, %.2f ms at most\n", framesRun,
+                 busyMs / double(framesRun), worstMs);
   // Closing the window ends the game cleanly: pending saves are stored first.
   world.shutdown();
   return 0;
