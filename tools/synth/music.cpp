@@ -91,9 +91,10 @@ std::vector<int> chordOf(const Song& s, int degree) {
   return {scaleNote(s.mode.chordScale, d), scaleNote(s.mode.chordScale, d + 2), scaleNote(s.mode.chordScale, d + 4)};
 }
 
-bool inChord(const std::vector<int>& chord, int pitch) {
+// Whether a note (in semitones above the tonic, any octave) belongs to the chord.
+bool inChord(const std::vector<int>& chord, int interval) {
   for (int c : chord)
-    if (((pitch - c) % 12 + 12) % 12 == 0) return true;
+    if (((interval - c) % 12 + 12) % 12 == 0) return true;
   return false;
 }
 
@@ -159,7 +160,7 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
         int best = idx, bestDist = 99;
         for (int k = 0; k <= kMelodySpan; ++k) {
           int dist = std::abs(k - idx) + (rng.uniform() < 0.25 ? rng.below(3) : 0);
-          if (inChord(chord, low + scaleNote(scale, k)) && dist < bestDist) best = k, bestDist = dist;
+          if (inChord(chord, scaleNote(scale, k)) && dist < bestDist) best = k, bestDist = dist;
         }
         idx = best;
       } else {
@@ -173,7 +174,7 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
     }
     if (b == bars - 1 && !byBar[size_t(b)].empty()) {
       // The section ends on the tonic (or the chord's root) for a sense of arrival.
-      int tonic = low + (inChord(chord, s.root) ? 12 : chord[0] + 12);
+      int tonic = low + (inChord(chord, 0) ? 12 : chord[0]);
       byBar[size_t(b)].back().pitch = tonic;
     }
   }
