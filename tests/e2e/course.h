@@ -119,7 +119,11 @@ inline void waitForCityHud(Player& p) {
 // The portrait opens the character screens.
 inline void openProfileFromCity(Player& p) {
   waitForCityHud(p);
-  ASSERT_TRUE(p.tapGuiKind("gui_perfil"));
+  if (p.keyboard()) {
+    p.key(mv::key::P);
+  } else {
+    ASSERT_TRUE(p.tapGuiKind("gui_perfil"));
+  }
   ASSERT_TRUE(p.untilRoom("room_perfil", 3));
   EXPECT_EQ(p.st("xmapa"), 640);
   EXPECT_EQ(p.st("ymapa"), 728);
@@ -149,10 +153,16 @@ inline void openMapFromProfile(Player& p) {
 inline void travelToLevel(Player& p, int n, const std::string& room) {
   ASSERT_EQ(p.room(), "room_mapa");
   std::string node = "mapa_nivel" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n);
+  ASSERT_TRUE(p.has(node.c_str()));
+  p.centreMapOn(p.w().first(node));
   ASSERT_TRUE(p.tapRoomKind(node.c_str()));
   ASSERT_EQ(p.st("mapaseleccionado"), n);
   ASSERT_TRUE(p.until([&] { return p.has("mapa_gui_viajar"); }, 3));
-  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  if (p.keyboard()) {
+    p.key(mv::key::Z);
+  } else {
+    ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  }
   ASSERT_TRUE(p.untilRoom(room, 3));
 }
 

@@ -84,6 +84,18 @@ class Player {
     return v;
   }
 
+  // ---- the keyboard and mouse instead of the touch screen ----
+  void useKeyboard(bool on) { keyboard_ = on; }
+  bool keyboard() const { return keyboard_; }
+
+  // ---- the saved game before the program starts ----
+  void writeSave(const char* section, const std::string& key, double value) {
+    mv::SaveFile f(saveDir_ + "/saveData.ini");
+    f.open();
+    f.write(section, key, value);
+    f.close();
+  }
+
   // ---- time ----
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -109,6 +121,10 @@ class Player {
   // ---- touch and pointer ----
   // A finger lands at an interface point for one frame and lifts.
   void tap(double x, double y) {
+    if (keyboard_) {
+      click(x, y);
+      return;
+    }
     int64_t id = nextFinger_++;
     fingerDown(id, x, y);
     frames(1);
@@ -139,7 +155,10 @@ class Player {
     return true;
   }
   void tapControl(double left, double top) { tap(centre(left), centre(top)); }
-  void tapE() { tapControl(kButtonEX, kButtonEY); }
+  void tapE() {
+    if (keyboard_) key(mv::key::E);
+    else tapControl(kButtonEX, kButtonEY);
+  }
   // Taps E (the on-screen button) every `gap` frames until `done` holds.
   bool tapEUntil(const std::function<bool()>& done, int maxTaps, int gap = 8) {
     for (int i = 0; i < maxTaps && !done(); ++i) {
@@ -208,10 +227,47 @@ class Player {
     }
   }
 
+  // ---- the map ----
+  // Moves the map pointer, and with it the view, onto `target` with the map's direction
+  // cells (or the arrow keys), until it is within a step of it or stops at a margin.
+  bool centreMapOn(const mv::Instance* target, int max = 300) {
+    constexpr double kStep = 50;
+    uint64_t id = target->id();
+    double lastX = -1, lastY = -1;
+    int still = 0;
+    bool done = false;
+    for (int i = 0; i < max && !done; ++i) {
+      mv::Instance* ptr = w().first("mapa_puntero");
+      const mv::Instance* t = w().byId(id);
+      if (!ptr || !t) break;
+      double dx = t->x - ptr->x, dy = t->y - ptr->y;
+      int ix = std::abs(dx) >= kStep ? (dx > 0 ? 1 : -1) : 0;
+      int iy = std::abs(dy) >= kStep ? (dy > 0 ? 1 : -1) : 0;
+      still = (ptr->x == lastX && ptr->y == lastY) ? still + 1 : 0;
+      lastX = ptr->x;
+      lastY = ptr->y;
+      if ((ix == 0 && iy == 0) || still >= 2) {
+        ix = iy = 0;
+        done = true;
+      }
+      holdMapDirection(ix, iy);
+      frames(1);
+    }
+    holdMapDirection(0, 0);
+    frames(1);
+    return done;
+  }
+
   // ---- steering the heroine on the touch pad ----
   // Holds the left or right cell of the pad (dir -1 / 1) or lifts the finger (0).
   void hold(int dir) {
     if (dir == heldDir_) return;
+    if (keyboard_) {
+      if (heldDir_ != 0) keyUp(heldDir_ < 0 ? mv::key::A : mv::key::D);
+      heldDir_ = dir;
+      if (dir != 0) keyDown(dir < 0 ? mv::key::A : mv::key::D);
+      return;
+    }
     if (heldFinger_ >= 0) fingerUp(heldFinger_, fingerX_, fingerY_);
     heldFinger_ = -1;
     heldDir_ = dir;
@@ -223,10 +279,17 @@ class Player {
   }
   // Touches the jump button this frame (lifted again by liftJump, one frame later).
   void pressJump() {
+    if (keyboard_) {
+      keyDown(mv::key::W);
+      jumpKey_ = true;
+      return;
+    }
     jumpFinger_ = nextFinger_++;
     fingerDown(jumpFinger_, centre(kJumpX), centre(kJumpY));
   }
   void liftJump() {
+    if (jumpKey_) keyUp(mv::key::W);
+    jumpKey_ = false;
     if (jumpFinger_ < 0) return;
     fingerUp(jumpFinger_, centre(kJumpX), centre(kJumpY));
     jumpFinger_ = -1;
@@ -246,7 +309,11 @@ class Player {
     for (int i = 0; i < max; ++i) {
       mv::Instance* h = w().first(hero);
       const mv::Instance* t = w().byId(targetId);
-      if (!h || !t) break;
+      if (!t) {  // taken on touch (a coin)
+        letGo();
+        return true;
+      }
+      if (!h) break;
       mv::Box hb, tb;
       if (!h->box(&hb) || !t->box(&tb)) break;
       if (hb.overlaps(tb)) {
@@ -304,6 +371,30 @@ class Player {
   static constexpr double kEdgeRoom = 40;    // how far outside a floor she starts her jump up
   static constexpr double kJumpReach = 120;  // how near a floor's edge she jumps for it
 
+  // Holds the map's direction cell for (ix, iy), each -1, 0 or 1 (0, 0 lets go).
+  void holdMapDirection(int ix, int iy) {
+    int cell = (iy + 1) * 3 + (ix + 1);
+    if (cell == mapCell_) return;
+    if (keyboard_) {
+      for (int code : mapKeys_) keyUp(code);
+      mapKeys_.clear();
+      if (ix) mapKeys_.push_back(ix < 0 ? mv::key::Left : mv::key::Right);
+      if (iy) mapKeys_.push_back(iy < 0 ? mv::key::Up : mv::key::Down);
+      for (int code : mapKeys_) keyDown(code);
+    } else {
+      if (mapFinger_ >= 0) fingerUp(mapFinger_, mapFingerX_, mapFingerY_);
+      mapFinger_ = -1;
+      if (ix || iy) {
+        constexpr double kCellsLeft = 20, kCellsTop = 400, kPitch = 100;
+        mapFingerX_ = centre(kCellsLeft + (ix + 1) * kPitch);
+        mapFingerY_ = centre(kCellsTop + (iy + 1) * kPitch);
+        mapFinger_ = nextFinger_++;
+        fingerDown(mapFinger_, mapFingerX_, mapFingerY_);
+      }
+    }
+    mapCell_ = cell;
+  }
+
   // Both heroines keep their movement fields public.
   static void movement(const mv::Instance* h, double* vsp, double* jumps) {
     if (auto* m = dynamic_cast<const mv::game::Miravela*>(h)) {
@@ -342,6 +433,12 @@ class Player {
     return buf;
   }
 
+  bool keyboard_ = false;
+  int mapCell_ = 4;  // (0, 0): nothing held
+  std::vector<int> mapKeys_;
+  int64_t mapFinger_ = -1;
+  double mapFingerX_ = 0, mapFingerY_ = 0;
+  bool jumpKey_ = false;
   std::vector<std::string> script_;
   std::vector<Event> events_;
   std::string lastRoom_;

@@ -52,4 +52,44 @@ TEST(Playthrough, NewGameToTheFirstLevelAndBackToTheCity) {
   EXPECT_EQ(h->x, p.st("xciudad")) << "she comes back where she left the city";
 }
 
+// The same course from the keyboard and the mouse: E, D, A and W in the story, the fields
+// and the level, P in the city, Z and X on the map.
+TEST(Playthrough, TheCourseFromTheKeyboard) {
+  Player p;
+  p.useKeyboard(true);
+  ASSERT_NO_FATAL_FAILURE(e2e::newGameToCity(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openProfileFromCity(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 1, "room_nivel001"));
+  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  p.frames(5);
+  EXPECT_EQ(p.st("nivel001"), 1);
+  // X closes the panel; P opens the profile, whose open-map button brings the pointer back.
+  p.key(mv::key::X);
+  EXPECT_EQ(p.st("mapaseleccionado"), 0);
+  mv::Instance* pointer = p.w().first("mapa_puntero");
+  ASSERT_NE(pointer, nullptr);
+  // The arrow keys move the pointer.
+  double x0 = pointer->x;
+  p.keyDown(mv::key::Right);
+  p.frames(20);
+  p.keyUp(mv::key::Right);
+  p.frames(1);
+  pointer = p.w().first("mapa_puntero");
+  EXPECT_GT(pointer->x, x0);
+  double px = pointer->x, py = pointer->y;
+  p.key(mv::key::P);
+  ASSERT_TRUE(p.untilRoom("room_perfil", 3));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+  pointer = p.w().first("mapa_puntero");
+  EXPECT_NEAR(pointer->x, px, 1e-9);
+  EXPECT_NEAR(pointer->y, py, 1e-9);
+  // Level 2, given up with K.
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 2, "room_nivel002"));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
+  p.key(mv::key::K);
+  ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
+  EXPECT_EQ(p.st("nivel002"), 0);
+}
+
 }  // namespace

@@ -1,0 +1,168 @@
+// Later in a game: a saved game with levels won, resumed from the launcher, and the map's
+// later sites played as a player reaches them: a gold level, a death among enemies, a level
+// fought with the gun.
+#include <gtest/gtest.h>
+
+#include "e2e/course.h"
+#include "engine/types.h"
+#include "game/map/site_table.h"
+
+#include <cmath>
+
+namespace {
+
+using e2e::Player;
+
+// A saved game whose tutorial is over and whose levels 1..`won` are won.
+void writeProgress(Player& p, int won, double cones = 20) {
+  p.writeSave("General", "tutorialprogreso", 3);
+  p.writeSave("General", "tutorialacabado", 1);
+  p.writeSave("Conos", "conostotales", cones);
+  for (int n = 1; n <= won; ++n) p.writeSave("Niveles", "nivel" + mv::game::padNumber(n, 3), 1);
+}
+
+// From the launcher to the map by the city's profile.
+void resumeToMap(Player& p) {
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openProfileFromCity(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(p));
+}
+
+std::string levelRoom(int n) { return "room_nivel" + mv::game::padNumber(n, 3); }
+
+TEST(LaterGame, TheFirstGoldLevelPaysAndIsKept) {
+  Player p;
+  writeProgress(p, 30);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 31, levelRoom(31)));
+  double coins = p.st("monedas");
+  EXPECT_GT(coins, 0);
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
+  while (mv::Instance* coin = e2e::nearest(p, "moneda")) {
+    ASSERT_TRUE(p.reach("miravela", coin, e2e::kReachLevel)) << "coin at " << coin->x << "," << coin->y;
+    p.frames(1);
+    ASSERT_EQ(p.st("muerte"), 0) << "she died on the way";
+  }
+  EXPECT_EQ(p.st("monedasactuales"), coins);
+  EXPECT_EQ(p.st("misioncompletada"), 2);
+  ASSERT_TRUE(p.untilRoom("room_mapa", 20));
+  p.frames(5);
+  double money = p.st("dinero");
+  EXPECT_GT(money, 0);
+  EXPECT_EQ(p.saved("Niveles", "nivel031"), 1);
+  ASSERT_NO_FATAL_FAILURE(p.quit());
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  EXPECT_EQ(p.st("dinero"), money);
+  EXPECT_EQ(p.st("dinerototal"), money);
+  EXPECT_EQ(p.st("nivel031"), 1);
+}
+
+// Walks her into the nearest enemy until she dies.
+void dieAmongEnemies(Player& p, const char* enemy) {
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
+  for (int tries = 0; tries < 3000 && p.st("muerte") == 0; ++tries) {
+    mv::Instance* e = e2e::nearest(p, enemy);
+    ASSERT_NE(e, nullptr);
+    if (p.reach("miravela", e, 120)) p.frames(1);
+  }
+  ASSERT_GT(p.st("muerte"), 0) << "she should have died";
+}
+
+TEST(LaterGame, ADeathAmongEnemiesReturnsToTheMapWithNothingWon) {
+  Player p;
+  writeProgress(p, 30);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 31, levelRoom(31)));
+  ASSERT_NO_FATAL_FAILURE(dieAmongEnemies(p, "zombie01"));
+  p.frames(2);
+  EXPECT_FALSE(p.has("gui_boton_e")) << "the HUD goes while she dies";
+  ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
+  p.frames(5);
+  EXPECT_EQ(p.st("nivel031"), 0);
+  EXPECT_EQ(p.st("muerte"), 4) << "the map leaves the death state to the next travel";
+  // Travel again: the run is reset, health full.
+  ASSERT_TRUE(p.has("mapa_gui_viajar")) << "the same panel is open again";
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  ASSERT_TRUE(p.untilRoom(levelRoom(31), 3));
+  EXPECT_EQ(p.st("muerte"), 0);
+  EXPECT_EQ(p.st("saludactual"), 100);
+  EXPECT_EQ(p.st("escudoactual"), 100);
+}
+
+constexpr const char* kEnemyKinds[] = {"zombie01", "zombie_especial", "gato01", "gato_especial",
+                                       "explorador01", "explorador_especial", "ninja01", "ninja_especial"};
+
+mv::Instance* nearestEnemy(Player& p) {
+  mv::Instance* h = p.w().first("miravela");
+  mv::Instance* best = nullptr;
+  for (const char* k : kEnemyKinds)
+    for (mv::Instance* e : p.w().all(k))
+      if (e->y > p.w().roomHeight()) continue;  // fell through a gap: out of sight for good
+      else if (!best || std::hypot(e->x - h->x, e->y - h->y) < std::hypot(best->x - h->x, best->y - h->y)) best = e;
+  return best;
+}
+
+// Fights with the shoot button: goes near the nearest enemy, faces it and shoots, until no
+// enemy is left or `max` frames pass.
+bool shootEveryEnemy(Player& p, int max) {
+  constexpr double kRange = 350, kSameHeight = 60;
+  for (int i = 0; i < max; ++i) {
+    if (p.st("muerte") != 0) return false;
+    mv::Instance* e = nearestEnemy(p);
+    if (!e) return true;
+    auto* h = dynamic_cast<mv::game::Miravela*>(p.w().first("miravela"));
+    if (!h) return false;
+    double dx = e->x - h->x;
+    if (std::abs(dx) > kRange || std::abs(e->y - h->y) > kSameHeight) {
+      p.reach("miravela", e, 10);
+      continue;
+    }
+    int dir = dx > 0 ? 1 : -1;
+    if (h->facing() != dir) {
+      p.hold(dir);
+      p.frames(1);
+      p.hold(0);
+    }
+    p.tapControl(e2e::kShootX, e2e::kShootY);
+  }
+  return nearestEnemy(p) == nullptr;
+}
+
+TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {
+  Player p;
+  writeProgress(p, 40);
+  p.writeSave("Stats", "maxsalud", 10000);  // the fight is under test here, not the balance
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 41, levelRoom(41)));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_d"); }, 100)) << "the shoot button";
+  int enemies = 0;
+  for (const char* k : kEnemyKinds) enemies += p.w().count(k);
+  ASSERT_GT(enemies, 0);
+  bool cleared = shootEveryEnemy(p, 5000);
+  if (!cleared) {
+    mv::Instance* e = nearestEnemy(p);
+    mv::Instance* h = p.w().first("miravela");
+    FAIL() << "muerte " << p.st("muerte") << " kills " << p.st("enemigoseliminadostotal") << " shots "
+           << p.st("balasdisparadas") << " clip " << p.st("municionactual") << " enemy "
+           << (e ? e->x : -1) << "," << (e ? e->y : -1) << " heroine " << (h ? h->x : -1) << "," << (h ? h->y : -1);
+  }
+  int lost = 0;
+  for (const char* k : kEnemyKinds)
+    for (mv::Instance* e : p.w().all(k)) lost += e->y > p.w().roomHeight();
+  enemies -= lost;
+  EXPECT_GT(enemies, 0);
+  EXPECT_EQ(p.st("enemigoseliminadostotal"), enemies);
+  EXPECT_GT(p.st("balasdisparadas"), 0);
+  double shots = p.st("balasdisparadas");
+  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  p.frames(5);
+  EXPECT_EQ(p.saved("Estadisticas", "enemigoseliminadostotal"), enemies) << "the map saves the statistics";
+  ASSERT_NO_FATAL_FAILURE(p.quit());
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  EXPECT_EQ(p.st("enemigoseliminadostotal"), enemies);
+  EXPECT_EQ(p.st("zombieseliminados"), enemies);
+  EXPECT_EQ(p.st("balasdisparadas"), shots);
+  EXPECT_EQ(p.st("nivel041"), 1);
+}
+
+}  // namespace
