@@ -165,4 +165,76 @@ TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {
   EXPECT_EQ(p.st("nivel041"), 1);
 }
 
+TEST(LaterGame, AWaveLevelFromItsMapSiteIsClearedAndKept) {
+  Player p;
+  writeProgress(p, 75);
+  p.writeSave("Stats", "maxsalud", 10000);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  double points = p.st("puntosdehabilidad"), level = p.st("nivel");
+  mv::Instance* site = p.w().first("mapa_nivelespecial01");
+  ASSERT_NE(site, nullptr);
+  p.centreMapOn(site);
+  ASSERT_TRUE(p.tapRoomKind("mapa_nivelespecial01"));
+  ASSERT_EQ(p.st("mapaseleccionado"), 2001) << "the site opened with level 75";
+  ASSERT_TRUE(p.until([&] { return p.has("mapa_gui_viajar"); }, 3));
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  ASSERT_TRUE(p.untilRoom("room_especial01", 3));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_d"); }, 100));
+  double waves = p.st("enemigosrestantes");
+  ASSERT_GT(waves, 0);
+  for (int i = 0; i < 60 * 60 && p.room() == "room_especial01"; ++i) {
+    ASSERT_EQ(p.st("muerte"), 0);
+    shootEveryEnemy(p, 30);
+    p.frames(1);
+  }
+  ASSERT_EQ(p.room(), "room_mapa") << waves << " enemies; left " << p.st("enemigosrestantes");
+  p.frames(5);
+  EXPECT_EQ(p.st("nivelespecial01"), 1);
+  EXPECT_EQ(p.saved("Especial", "nivelespecial01"), 1);
+  // Two points for the clear, five for each level-up that the kills brought.
+  points += 2 + 5 * (p.st("nivel") - level);
+  EXPECT_EQ(p.st("puntosdehabilidad"), points);
+  double money = p.st("dinero");
+  EXPECT_GT(money, 0);
+  ASSERT_NO_FATAL_FAILURE(p.quit());
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  EXPECT_EQ(p.st("nivelespecial01"), 1);
+  EXPECT_EQ(p.st("puntosdehabilidad"), points);
+  EXPECT_EQ(p.st("dinero"), money);
+  EXPECT_DOUBLE_EQ(p.st("saludactual"), 10000 * 1.25) << "a clear adds a quarter to maximum health";
+}
+
+TEST(LaterGame, ATemplePurchaseIsPaidAndKept) {
+  Player p;
+  writeProgress(p, 75);
+  p.writeSave("Especial", "nivelespecial01", 50);
+  p.writeSave("Artefactos", "artefactovida", 2);
+  p.writeSave("Stats", "maxsalud", 1200);
+  p.writeSave("General", "dinero", 100);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  mv::Instance* temple = p.w().first("mapa_artefactovida");
+  ASSERT_NE(temple, nullptr);
+  p.centreMapOn(temple);
+  ASSERT_TRUE(p.tapRoomKind("mapa_artefactovida"));
+  ASSERT_EQ(p.st("mapaseleccionado"), 10001);
+  ASSERT_TRUE(p.until([&] { return p.has("mapa_gui_viajar"); }, 3));
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar")) << "the upgrade button";
+  EXPECT_EQ(p.room(), "room_mapa") << "a temple is bought, not travelled to";
+  EXPECT_EQ(p.st("artefactovida"), 3);
+  EXPECT_EQ(p.st("maxsalud"), 1300);
+  EXPECT_EQ(p.st("dinero"), 100 - 8);
+  // A second one costs 27. The file's money is spoiled meanwhile: the purchase's own save
+  // must write the money the game holds.
+  p.writeSave("General", "dinero", 0);
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  EXPECT_EQ(p.st("artefactovida"), 4);
+  EXPECT_EQ(p.st("dinero"), 92 - 27);
+  p.frames(3);
+  ASSERT_NO_FATAL_FAILURE(p.quit());
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  EXPECT_EQ(p.st("artefactovida"), 4);
+  EXPECT_EQ(p.st("maxsalud"), 1400);
+  EXPECT_EQ(p.st("dinero"), 65);
+}
+
 }  // namespace
