@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -92,12 +93,14 @@ class Bot {
   }
 
   std::string failure;
-  bool trace = false;
 
  private:
   static constexpr double kArrive = 6;        // close enough to a take-off point
   static constexpr double kShootRange = 640;  // shoots enemies this close
   static constexpr double kSameHeight = 90;
+  static constexpr double kSameFloor = 8;
+  static constexpr int kShotsPerEnemy = 4;
+  static constexpr double kReloadWaitRange = 480;
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
   static constexpr int kMaxWait = 240;        // frames she waits for a guard to walk away
   static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
@@ -137,7 +140,6 @@ class Bot {
   }
 
   void decide(mv::game::Miravela& h) {
-    if (trace) fprintf(stderr, "f step %zu phase %d x %.1f y %.1f vsp %.1f jl %d retry %d att %d hg %.0f\n", step_, int(phase_), h.x, h.y, h.vsp, jumpsLeft_, int(retry_), int(h.inAttack()), h.horgrav);
     release();
     auto& s = g_.state();
     // Conversations first: E closes a box.
@@ -148,12 +150,13 @@ class Bot {
       if (tick_++ % 2 == 0) press(mv::key::E);
       return;
     }
-    // An enemy ahead on her floor: one shot.
+    // An enemy ahead on her floor: a few shots, then she gives up on it.
     if (floor && phase_ == Phase::Approach) {
-      mv::Instance* e = nearestEnemy(h, kShootRange);
-      if (e && std::fabs(e->y - h.y) < kSameHeight && (e->x - h.x) * h.facing() > 0 && tick_++ % 2 == 0) {
-        press(mv::key::Z);
-        return;
+      mv::Instance* e = enemyAhead(h);
+      if (e) {
+        bool loaded = g_.state().get("municionactual") > 0;
+        if (loaded && !h.inAttack() && tick_++ % 2 == 0) { press(mv::key::Z); ++shotsAt_[e->id()]; }
+        if (loaded || std::fabs(e->x - h.x) < kReloadWaitRange) return;  // stands while she deals with it
       }
     }
     if (step_ >= route_.steps.size()) {  // the last floor: to the end
@@ -192,15 +195,32 @@ class Bot {
     }
   }
 
+  // The nearest living enemy on her floor in front of her that she has not given up on.
+  mv::Instance* enemyAhead(const mv::game::Miravela& h) {
+    mv::Instance* best = nullptr;
+    double bestD = kShootRange;
+    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
+        double d = (e->x - h.x) * h.facing();
+        if (d > 0 && d < bestD && shotsAt_[e->id()] < kShotsPerEnemy) { bestD = d; best = i; }
+      }
+    return best;
+  }
+
+  static double enemyFeet(const mv::Instance& e) {
+    const mv::SpriteInfo* sp = mv::spriteInfo(e.sprite);
+    return sp ? e.y - sp->originY + sp->boxBottom : e.y;
+  }
+
   // An enemy patrols the landing point's floor near where she would come down.
   bool landingGuarded(const RouteStep& st) const {
     for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
       for (mv::Instance* i : g_.w().all(k)) {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
         if (!e || e->vida <= 0) continue;
-        const mv::SpriteInfo* sp = mv::spriteInfo(e->sprite);
-        double eFeet = sp ? e->y - sp->originY + sp->boxBottom : e->y;
-        if (std::fabs(eFeet - st.top) >= 8) continue;
+        if (std::fabs(enemyFeet(*e) - st.top) >= kSameFloor) continue;
         double gap = e->x - st.to;
         bool coming = e->dir * gap < 0;
         if (std::fabs(gap) < kGuardRange || (coming && std::fabs(gap) < 2 * kGuardRange)) return true;
@@ -222,6 +242,7 @@ class Bot {
   bool retry_ = false;
   bool leftGround_ = false;
   int waited_ = 0;
+  std::map<uint64_t, int> shotsAt_;  // shots fired at each enemy
   unsigned tick_ = 0;
 };
 

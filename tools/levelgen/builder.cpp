@@ -22,6 +22,8 @@ constexpr int kBayWall = 3;               // the bay's walls rise this many cell
 constexpr int kGoalClearance = 480;       // no goal this close to the start
 constexpr int kLanding = 56;              // the route lands this far inside a floor's edge
 constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
+constexpr Range kHardShareFirstZone = {20, 55};  // percent of stretches that are hard
+constexpr Range kHardShare = {50, 75};
 
 struct Surface { int left = 0, right = 0, top = 0; };
 }  // namespace
@@ -49,7 +51,7 @@ class Builder {
     out_.startTop = topOf(0);
     int endAt = out_.width - kCell - kEndCells * kCell;
     while (x_ < endAt) {
-      if (patrolsBehind(endAt)) flat(rng_.range(style_.patrolCells + 1, style_.patrolCells + 3), endAt) || flat((endAt - x_) / kCell, endAt);
+      if (patrolsBehind(endAt)) patrolFloor(endAt);
       else if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
     }
     finish();
@@ -71,7 +73,7 @@ class Builder {
   void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
 
   void block(int left, int cells, int top, bool ledge) {
-    double rows = ledge ? 1 : double((kRoomHeight - top) / kCell);
+    double rows = ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell);
     out_.floors.push_back({"suelo", left, top, double(cells), rows, true});
   }
 
@@ -117,15 +119,31 @@ class Builder {
     out_.spots.push_back({x, top, half, special});
   }
 
+  // The share of hard stretches (pits, ledges, towers...) grows through the zone.
+  int hardShare() const { return lerp(site_.zone == 1 ? kHardShareFirstZone : kHardShare, t_); }
+  static bool isHard(int f) { return f != kFlat && f != kStep && f != kShelf; }
+
   Feature pickFeature() {
+    bool hard = rng_.chance(hardShare());
     int total = 0;
-    for (int w : style_.weights) total += w;
+    for (int f = 0; f < kFeatureCount; ++f)
+      if (isHard(f) == hard) total += style_.weights[f];
+    if (total == 0) return kFlat;
     int r = rng_.range(0, total - 1);
     for (int f = 0; f < kFeatureCount; ++f) {
+      if (isHard(f) != hard) continue;
       if (r < style_.weights[f]) return Feature(f);
       r -= style_.weights[f];
     }
     return kFlat;
+  }
+
+  // A floor wide enough for a patrol, across a pit or up or down a step.
+  void patrolFloor(int endAt) {
+    int cells = rng_.range(style_.patrolCells + 1, style_.patrolCells + 3);
+    if (rng_.chance(hardShare()) && pit(endAt, cells)) return;
+    if (step(endAt, cells)) return;
+    flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
   }
 
   int clampHeight(int h) const { return std::clamp(h, 0, style_.bandCells); }
@@ -153,8 +171,8 @@ class Builder {
     return true;
   }
 
-  bool step(int endAt) {
-    int cells = rng_.range(3, 6);
+  bool step(int endAt, int cells = 0) {
+    if (cells == 0) cells = rng_.range(3, 6);
     if (!fits(cells, endAt)) return false;
     int dh = rng_.range(-2, climbMax());
     if (dh == 0) dh = 1;
@@ -175,9 +193,9 @@ class Builder {
     return jumpable(gapCells, h_, h_) ? h_ : -1;
   }
 
-  bool pit(int endAt) {
+  bool pit(int endAt, int cells = 0) {
     int gap = rng_.range(2, gapMax());
-    int cells = rng_.range(3, 6);
+    if (cells == 0) cells = rng_.range(3, 6);
     if (!fits(gap + cells, endAt)) return false;
     int h = reachableHeight(gap, -2, 1);
     if (h < 0) return false;
@@ -284,10 +302,9 @@ class Builder {
   }
 
   void finish() {
+    // The last floor runs to the right-hand wall; the sign stands on it.
     int cells = (out_.width - kCell - x_) / kCell;
-    int h = h_;
-    // The last floor comes after a short drop or step, so the sign stands on its own.
-    column(x_, cells, h, false, false);
+    column(x_, cells, h_, false, false);
     out_.endLeft = current_.left;
     out_.endRight = current_.right;
     out_.endTop = current_.top;

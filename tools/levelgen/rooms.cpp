@@ -184,7 +184,7 @@ RoomText waveRoom(int special) {
   // Ledges over the middle of the room, clear of the spawn points; on the platform rooms a
   // rail of two ledges with a platform riding between them.
   int ledgeTop = kWaveGround - kWaveLedgeRise;
-  int third = width / 3;
+  int third = width / 3 / kCell * kCell;
   all.push_back({"suelo", third - 2 * kCell, ledgeTop, 3, 1, true});
   all.push_back({"suelo", 2 * third - kCell, ledgeTop, 3, 1, true});
   if (*w.platform) {

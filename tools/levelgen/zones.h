@@ -19,6 +19,7 @@ struct ZoneStyle {
   Range enemies;          // patrols per room
   int bandCells;          // how far the floors rise above the lowest
   int patrolCells;        // narrowest floor a patrol is put on (wider where a hit knocks her back)
+  double ledgeRows;       // thickness of a ledge over a pit, in floor pictures
   int weights[kFeatureCount];
 };
 
