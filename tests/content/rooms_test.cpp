@@ -166,3 +166,49 @@ TEST(LevelRooms, EachStartsInTheGameWithHerStanding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Patrols start standing on a floor, and every moving platform runs between two solid
+// floors that turn it.
+TEST(LevelRooms, EnemiesStandOnFloorsAndPlatformsHaveEnds) {
+  struct Art { const char* kind; const char* picture; };
+  constexpr Art kEnemyArt[] = {{"zombie01", "spr_zombie01_run"}, {"gato01", "spr_gato01_run"},
+                               {"explorador01", "spr_explorador01_run"}, {"ninja01", "spr_ninja01_run"}};
+  constexpr Art kPlatformArt[] = {{"suelo_plataforma", "spr_suelo3_skin"}, {"suelo_plataforma2", "spr_suelo3_skin3"}};
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) {
+    SCOPED_TRACE(content::levelRoomName(level));
+    std::string error;
+    mv::RoomData r = content::loadRoom(content::levelRoomName(level), &error);
+    std::vector<content::Box> solid;
+    for (const auto& p : r.instances)
+      if (p.kind == "suelo") solid.push_back(content::placedBox(p, "spr_suelo"));
+    for (const auto& p : r.instances) {
+      for (const Art& a : kEnemyArt) {
+        if (p.kind != a.kind) continue;
+        content::Box b = content::placedBox(p, a.picture);
+        content::Box below{b.left, b.bottom, b.right, b.bottom + 1};
+        bool inside = false, onFloor = false;
+        for (const auto& s : solid) {
+          inside = inside || b.overlaps(s);
+          onFloor = onFloor || below.overlaps(s);
+        }
+        EXPECT_FALSE(inside) << p.kind << " inside a floor at " << p.x;
+        EXPECT_TRUE(onFloor) << p.kind << " in the air at " << p.x;
+      }
+      for (const Art& a : kPlatformArt) {
+        if (p.kind != a.kind) continue;
+        content::Box b = content::placedBox(p, a.picture);
+        bool left = false, right = false;
+        for (const auto& s : solid) {
+          if (s.top >= b.bottom || s.bottom <= b.top) continue;
+          left = left || s.right <= b.left;
+          right = right || s.left >= b.right;
+        }
+        EXPECT_TRUE(left && right) << p.kind << " at " << p.x << " has no floor to turn it";
+      }
+    }
+  }
+}
+
+}  // namespace
