@@ -20,3 +20,4 @@ def placeholder(p, f):
 import paint_chars  # noqa: E402,F401
 import paint_world  # noqa: E402,F401
 import paint_ui  # noqa: E402,F401
+import paint_map  # noqa: E402,F401

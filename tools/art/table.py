@@ -216,3 +216,36 @@ for i, layer in enumerate(["sky", "far", "mid", "near"]):
 S("spr_fondo_menu", 1280, 720, origin="tl", box=None, paint="backdrop", area="beach")
 S("spr_fondo_menu2", 1280, 720, origin="tl", box=None, paint="menu_glow")
 S("spr_fondo_mapa", 320, 320, origin="tl", box=None, paint="map_ground")
+
+section("map_journey")
+# --- World map journey: the road disc, each zone's ground patches and marks, the areas'
+# scenery (standing on their origin near the bottom) and the zone sign.
+S("spr_mapa_camino", 56, 56, box=None, paint="map_road")
+for zone in range(1, 10):
+    for v, letter in enumerate("ab"):
+        S("spr_mapa_suelo%d%s" % (zone, letter), 224, 224, origin="tl", box=None, paint="map_blob",
+          zone=zone, variant=v)
+    for v, letter in enumerate("abc"):
+        S("spr_mapa_marcas%d%s" % (zone, letter), 120, 80, origin="tl", box=None, paint="map_marks",
+          zone=zone, variant=v)
+MAP_DECO = [  # name, frame size, painter extras
+    ("palmera", 140, 175, {}), ("sombrilla", 120, 120, {}), ("castillo_arena", 110, 110, {}),
+    ("arbol_muerto", 180, 210, {}), ("pino_oscuro", 110, 175, {}), ("tumbas", 140, 75, {}),
+    ("calabazas", 110, 72, {}), ("vagoneta", 130, 80, {}),
+    ("piruleta_rosa", 90, 170, dict(deco="piruleta", col="#ff5c8a")),
+    ("piruleta_azul", 90, 170, dict(deco="piruleta", col="#7ee8fa")),
+    ("baston", 100, 150, {}), ("magdalena", 100, 115, dict(col="#ffc2e2")), ("gominolas", 120, 68, {}),
+    ("arbol_pantano", 150, 165, {}), ("juncos", 100, 115, {}), ("charca", 160, 70, {}), ("setas", 90, 60, {}),
+    ("cactus", 90, 110, {}), ("calavera", 110, 65, {}), ("dunas", 170, 60, {}),
+    ("piramide", 170, 85, {}), ("obelisco", 60, 150, {}), ("oasis", 170, 140, {}), ("columnas", 120, 115, {}),
+    ("bambu", 100, 165, {}), ("cerezo", 140, 175, {}), ("colina", 190, 110, {}), ("farol", 70, 110, {}),
+    ("torii", 140, 135, {}),
+    ("rocas_gris", 120, 60, dict(deco="rocas", col="#8a8f98")),
+    ("rocas_arena", 120, 60, dict(deco="rocas", col="#e0b070")),
+]
+for name, w, h, extra in MAP_DECO:
+    args = dict(deco=name)
+    args.update(extra)
+    S("spr_mapa_deco_" + name, w, h, origin=(w // 2, h - 10), box=None, paint="map_deco", **args)
+S("spr_mapa_cartel_zona", 170, 140, origin=(85, 130), box=None, paint="map_sign")
+S("spr_mapa_mar", 320, 260, origin="tl", box=None, paint="map_sea")
