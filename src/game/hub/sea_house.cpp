@@ -4,6 +4,7 @@
 
 #include "engine/assets.h"
 #include "game/hub/common.h"
+#include "game/hub/sea_house.h"
 
 namespace mv::game::hub {
 
@@ -26,63 +27,10 @@ std::vector<int>& orphanEmitters() {
   return v;
 }
 
-class SeaStrip : public Instance {
- public:
-  double crear = 0, sonidocd = 0;
-  int emitter = 0;
-
-  void onCreate() override {
-    crear = 0;
-    emitter = world().audio().emitterCreate();
-    sonidocd = newCountdown();
-  }
-
-  void onStep() override {
-    World& w = world();
-    static const int wave = soundId("snd_agua");
-    static const int strip = spriteId("spr_agua");
-    if (!w.audio().playing(wave)) freeOrphans(w);
-    if (x < w.roomWidth() + kChainReach && crear == 0) {
-      crear = 1;
-      const SpriteInfo* s = mv::spriteInfo(strip);
-      w.create(kind(), x + (s ? s->width : 0) - kOverlap, y);
-    }
-    bool remove = x < removalLimit();
-    x -= kScroll;
-    Instance* h = cityHeroine(w);
-    if (sonidocd == 0 && w.state.get("sonidoactivado") == 1) {
-      sonidocd = newCountdown();
-      if (h && !w.audio().playing(wave) && h->y > y - kWaveHeightReach) w.audio().emitterPlay(emitter, wave);
-    } else if (sonidocd > 0) {
-      sonidocd -= 1;
-    }
-    if (h) w.audio().emitterMove(emitter, 2 * h->x - x, y);
-    if (remove) destroy();
-  }
-
-  void onDestroy() override {
-    static const int wave = soundId("snd_agua");
-    if (world().audio().playing(wave)) orphanEmitters().push_back(emitter);
-    else world().audio().emitterFree(emitter);
-    emitter = 0;
-  }
-
-  void onRoomEnd() override {
-    if (emitter) world().audio().emitterFree(emitter);
-    emitter = 0;
-    freeOrphans(world());
-  }
-
- protected:
-  virtual double removalLimit() const = 0;
-
- private:
-  double newCountdown() { return std::floor(world().rng.range(kWaveMin, kWaveMax)); }
-  static void freeOrphans(World& w) {
-    for (int e : orphanEmitters()) w.audio().emitterFree(e);
-    orphanEmitters().clear();
-  }
-};
+void freeOrphans(World& w) {
+  for (int e : orphanEmitters()) w.audio().emitterFree(e);
+  orphanEmitters().clear();
+}
 
 class StorySea : public SeaStrip {
  protected:
@@ -156,5 +104,50 @@ MV_REGISTER([](KindRegistry& r) {
 });
 
 }  // namespace
+
+void SeaStrip::onCreate() {
+  crear = 0;
+  emitter = world().audio().emitterCreate();
+  sonidocd = newCountdown();
+}
+
+void SeaStrip::onStep() {
+  World& w = world();
+  static const int wave = soundId("snd_agua");
+  static const int strip = spriteId("spr_agua");
+  if (!w.audio().playing(wave)) freeOrphans(w);
+  if (x < w.roomWidth() + kChainReach && crear == 0) {
+    crear = 1;
+    const SpriteInfo* s = mv::spriteInfo(strip);
+    w.create(kind(), x + (s ? s->width : 0) - kOverlap, y);
+  }
+  bool remove = x < removalLimit();
+  x -= kScroll;
+  Instance* h = cityHeroine(w);
+  if (sonidocd == 0 && w.state.get("sonidoactivado") == 1) {
+    sonidocd = newCountdown();
+    if (h && !w.audio().playing(wave) && h->y > y - kWaveHeightReach) w.audio().emitterPlay(emitter, wave);
+  } else if (sonidocd > 0) {
+    sonidocd -= 1;
+  }
+  if (h) w.audio().emitterMove(emitter, 2 * h->x - x, y);
+  if (remove) destroy();
+}
+
+// A wave still playing on the emitter of a strip that goes plays to its end.
+void SeaStrip::onDestroy() {
+  static const int wave = soundId("snd_agua");
+  if (world().audio().playing(wave)) orphanEmitters().push_back(emitter);
+  else world().audio().emitterFree(emitter);
+  emitter = 0;
+}
+
+void SeaStrip::onRoomEnd() {
+  if (emitter) world().audio().emitterFree(emitter);
+  emitter = 0;
+  freeOrphans(world());
+}
+
+double SeaStrip::newCountdown() { return std::floor(world().rng.range(kWaveMin, kWaveMax)); }
 
 }  // namespace mv::game::hub
