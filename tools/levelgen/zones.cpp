@@ -23,9 +23,9 @@ constexpr std::array<ZoneStyle, 9> kZones = {{
     {"fondo02", "explorador01", "suelo_plataforma", 0xA0D8F0, {90, 120}, {4, 5}, {3, 3}, {6, 9}, 8, 8, 1, {2, 2, 4, 1, 2, 0, 1, 5, 1}},
     // 7: the deep desert
     {"fondo06", "explorador01", "suelo_plataforma", 0x80C0E8, {100, 130}, {5, 5}, {3, 3}, {7, 10}, 8, 8, 1, {2, 2, 4, 2, 3, 0, 2, 4, 1}},
-    // 8: the ninja swamp, knives, towers and thin ledges
-    {"fondo07", "ninja01", "suelo_plataforma2", 0x406050, {110, 138}, {5, 5}, {3, 3}, {8, 12}, 9, 5, 0.5, {2, 2, 3, 3, 4, 0, 3, 1, 2}},
-    // 9: the swamp's heart, everything at its hardest
+    // 8: the ninja hills, knives, pillars and towers
+    {"fondo07", "ninja01", "suelo_plataforma", 0x406050, {110, 138}, {5, 5}, {3, 3}, {8, 12}, 9, 5, 1, {2, 2, 3, 3, 4, 0, 3, 1, 2}},
+    // 9: the hills' heart on thin ledges, everything at its hardest
     {"fondo07", "ninja01", "suelo_plataforma2", 0x304838, {125, 140}, {5, 5}, {3, 3}, {10, 14}, 9, 5, 0.5, {1, 2, 4, 3, 5, 0, 4, 1, 2}},
 }};
 
