@@ -306,6 +306,8 @@ class Player {
     uint64_t targetId = target->id();
     double lastX = 1e9;
     int stuck = 0;
+    mv::Box step;
+    bool haveStep = false;
     for (int i = 0; i < max; ++i) {
       mv::Instance* h = w().first(hero);
       const mv::Instance* t = w().byId(targetId);
@@ -326,7 +328,14 @@ class Player {
       bool above = tb.y2 < hb.y2 - 24;
       bool jump = false;
       mv::Box f;
-      if (above && floorUnder(tb, &f) && f.y1 < hb.y2 - 8) {
+      bool climbing = above && floorUnder(tb, &f) && f.y1 < hb.y2 - 8;
+      // Too high for one jump from here: climb by the floor within reach that lies nearest
+      // to it, chosen on the ground and kept until she stands higher.
+      if (climbing && f.y1 < hb.y2 - kClimb) {
+        if (onFloor) haveStep = stepToward(hb, f, &step);
+        if (haveStep && step.y1 < hb.y2 - 8) f = step;
+      }
+      if (climbing) {
         // The target stands on a floor higher than her feet: come up beside it, rise
         // clear of its top, then step over.
         double halfWidth = (hb.x2 - hb.x1) / 2;
@@ -369,7 +378,8 @@ class Player {
 
  private:
   static constexpr double kEdgeRoom = 40;    // how far outside a floor she starts her jump up
-  static constexpr double kJumpReach = 120;  // how near a floor's edge she jumps for it
+  static constexpr double kJumpReach = 120;
+  static constexpr double kClimb = 220;      // how high above her feet a double jump lands her  // how near a floor's edge she jumps for it
 
   // Holds the map's direction cell for (ix, iy), each -1, 0 or 1 (0, 0 lets go).
   void holdMapDirection(int ix, int iy) {
@@ -406,6 +416,35 @@ class Player {
     }
   }
 
+  // A floor's shape as it stands when solid: the one-way floors have none while she is
+  // below them, and then show as the solid picture they switch to.
+  static bool floorBox(const mv::Instance* f, mv::Box* out) {
+    if (f->box(out)) return true;
+    static const int oneWay = mv::spriteId("spr_suelo2");
+    const mv::SpriteInfo* s = mv::spriteInfo(oneWay);
+    if (!s || f->sprite >= 0) return false;
+    *out = {f->x, f->y, f->x + s->width * f->xscale, f->y + s->height * f->yscale};
+    return true;
+  }
+
+  // A floor whose top she can jump to from her feet, the nearest in x to the floor `goal`
+  // (ties: the higher), other than the one she stands on.
+  bool stepToward(const mv::Box& hb, const mv::Box& goal, mv::Box* out) {
+    double gx = (goal.x1 + goal.x2) / 2, best = 1e18;
+    bool found = false;
+    for (mv::Instance* f : w().all("suelo")) {
+      mv::Box b;
+      if (!floorBox(f, &b) || b.y1 >= hb.y2 - 8 || b.y1 < hb.y2 - kClimb) continue;
+      double d = std::max({0.0, b.x1 - gx, gx - b.x2}) - (hb.y2 - b.y1) * 0.01;
+      if (d < best) {
+        best = d;
+        *out = b;
+        found = true;
+      }
+    }
+    return found;
+  }
+
   // The floor on which a target's shape stands: the highest floor top at or below its
   // bottom, across its middle.
   bool floorUnder(const mv::Box& tb, mv::Box* out) {
@@ -413,7 +452,7 @@ class Player {
     bool found = false;
     for (mv::Instance* f : w().all("suelo")) {
       mv::Box b;
-      if (!f->box(&b) || tx < b.x1 || tx >= b.x2 || b.y1 < tb.y2 - 8) continue;
+      if (!floorBox(f, &b) || tx < b.x1 || tx >= b.x2 || b.y1 < tb.y2 - 8) continue;
       if (b.y1 < best) {
         best = b.y1;
         *out = b;
