@@ -183,6 +183,21 @@ void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at)
   }
 }
 
+// The visible columns of each frame's rows in a 32-bit strip.
+std::vector<std::pair<Uint16, Uint16>> visibleColumns(const SDL_Surface* s, int frames) {
+  int frameW = s->w / frames;
+  std::vector<std::pair<Uint16, Uint16>> out(size_t(frames) * size_t(s->h));
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < s->h; ++y) {
+      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch) + f * frameW;
+      int first = 0, last = frameW;
+      while (first < last && (row[first] >> 24) == 0) ++first;
+      while (last > first && (row[last - 1] >> 24) == 0) --last;
+      out[size_t(f) * size_t(s->h) + size_t(y)] = {Uint16(first), Uint16(last)};
+    }
+  return out;
+}
+
 // The runs of a 32-bit surface, or nothing when they would not save enough.
 std::shared_ptr<const Runs> toRuns(const SDL_Surface* s) {
   size_t budget = size_t(kRunsWorthIt * s->w * s->h * 4 / sizeof(Runs::Run));
@@ -318,6 +333,7 @@ int Atlas::load(SDL_Renderer* renderer) {
         const Plan::Slot& slot = plan.slots[size_t(id)];
         const Page* page = slot.page >= 0 ? &pages[size_t(slot.page)] : nullptr;
         if (page && page->pixels && s->w == slot.rect.w && s->h == slot.rect.h) {
+          p.visible = visibleColumns(s, p.frames);
           copyInto(s, page->pixels, page->pitch, slot.rect);
           p.texture = page->texture;
           p.pixels = static_cast<const Uint8*>(page->pixels);
@@ -327,6 +343,7 @@ int Atlas::load(SDL_Renderer* renderer) {
           s = nullptr;
         } else {
           s = compactLarge(s, p, compact, clear);
+          if (s && s->format->BytesPerPixel == 4) p.visible = visibleColumns(s, p.frames);
         }
       }
       std::lock_guard<std::mutex> lock(mutex);

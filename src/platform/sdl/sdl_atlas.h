@@ -37,6 +37,9 @@ struct Picture {
   // for other formats).
   const Uint8* pixels = nullptr;
   int pitch = 0;
+  // For each frame and row (frame * frameH + row), the columns [first, last) that are not
+  // wholly clear; empty when not known.
+  std::vector<std::pair<Uint16, Uint16>> visible;
 };
 
 class Atlas {

@@ -163,20 +163,27 @@ void reverseCopy(Uint32* out, const Uint32* last, int n) {
   for (; i < n; ++i) out[i] = last[-i];
 }
 
-}  // namespace
+// The blend for one picture's drawing: the kernel for its tint and fade, with their words.
+struct BlendSpan {
+  void (*kernel)(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade);
+  __m128i tint, fade;
+  void operator()(Uint32* d, const Uint32* s, int n) const { kernel(d, s, n, tint, fade); }
+};
 
-SdlRenderer::BlendSpan SdlRenderer::blendSpanFor(Color tint, Uint8 fade) {
+BlendSpan blendSpanFor(Color tint, Uint8 fade) {
   // Tint words in ARGB order within each pixel (b, g, r, a), scaled so that 255 keeps a channel.
   auto scaled = [](int c) { return short(c + (c >> 7)); };
   short tb = scaled(colorB(tint)), tg = scaled(colorG(tint)), tr = scaled(colorR(tint));
   __m128i t = _mm_setr_epi16(tb, tg, tr, 256, tb, tg, tr, 256);
   __m128i f = _mm_set1_epi16(scaled(fade));
   bool tinted = (tint & 0xFFFFFF) != 0xFFFFFF, faded = fade != 255;
-  if (tinted && faded) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<true, true>(d, s, n, t, f); };
-  if (tinted) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<true, false>(d, s, n, t, f); };
-  if (faded) return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<false, true>(d, s, n, t, f); };
-  return [t, f](Uint32* d, const Uint32* s, int n) { blendSpan<false, false>(d, s, n, t, f); };
+  if (tinted && faded) return {blendSpan<true, true>, t, f};
+  if (tinted) return {blendSpan<true, false>, t, f};
+  if (faded) return {blendSpan<false, true>, t, f};
+  return {blendSpan<false, false>, t, f};
 }
+
+}  // namespace
 
 Uint8 alphaByte(double alpha) { return Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
@@ -265,17 +272,29 @@ bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FR
   bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
   BlendSpan span = blendSpanFor(tint, alphaByte(alpha));
   std::vector<Uint32>& row = rowBuffer_;
+  int frame = p.frameW > 0 ? (src.x - p.strip.x) / p.frameW : 0;
+  bool known = p.visible.size() == size_t(p.frames) * size_t(p.frameH);
   for (int y = top; y < bottom; ++y) {
-    int sy = src.y + (flipY ? src.h - 1 - (y - y0) : y - y0);
-    const Uint32* srow = reinterpret_cast<const Uint32*>(p.pixels + sy * p.pitch) + src.x;
+    int fy = flipY ? src.h - 1 - (y - y0) : y - y0;  // row within the frame
+    const Uint32* srow = reinterpret_cast<const Uint32*>(p.pixels + (src.y + fy) * p.pitch) + src.x;
     Uint32* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-    const Uint32* from = srow + (left - x0);
+    // Only the row's visible columns, on the screen: [l, r).
+    int l = left, r = right;
+    if (known) {
+      auto [first, last] = p.visible[size_t(frame) * size_t(p.frameH) + size_t(fy)];
+      if (first >= last) continue;
+      int a = flipX ? x0 + src.w - last : x0 + first, b = flipX ? x0 + src.w - first : x0 + last;
+      l = std::max(l, a);
+      r = std::min(r, b);
+      if (l >= r) continue;
+    }
+    const Uint32* from = srow + (l - x0);
     if (flipX) {
-      row.resize(size_t(right - left));
-      reverseCopy(row.data(), srow + src.w - 1 - (left - x0), right - left);
+      row.resize(size_t(r - l));
+      reverseCopy(row.data(), srow + src.w - 1 - (l - x0), r - l);
       from = row.data();
     }
-    span(drow + left, from, right - left);
+    span(drow + l, from, r - l);
   }
   return true;
 }

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,6 @@ class SdlRenderer : public Renderer {
 
  private:
   void setDrawColor(Color color, double alpha);
-  using BlendSpan = std::function<void(Uint32* dst, const Uint32* src, int n)>;
-  static BlendSpan blendSpanFor(Color tint, Uint8 fade);
   void drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   bool drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   SDL_Renderer* renderer_;
