@@ -202,7 +202,9 @@ section("story")
 # The sea strips are removed once their x is below a limit 100 px short of a whole picture
 # to the left, so x stands 100 px from the right end: a removed strip is already out of sight.
 S("spr_agua", 256, 96, origin=(156, 0), frames=4, box=None, speed=0.2, paint="water")
-S("spr_intro_barco", 320, 200, box=None, paint="boat")
+# The boat stands high on its point, so the guide cone drawn 40 px below that point rides
+# on the deck rather than hiding behind the hull.
+S("spr_intro_barco", 320, 200, origin=(160, 52), box=None, paint="boat")
 S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 
 section("backdrops")
