@@ -34,8 +34,9 @@ BORDER_MARGIN = 48                      # from a node to the edge of its zone's 
 GROUND_STEP = 16                        # between the road points that share out the ground
 GROUND_TAIL = 500                       # the last zone's ground goes on past node 200
 PLOT_REACH = 170                        # the ground around a site keeps the site's zone
-SITE_OFFSET = 240                       # special sites stand off the road, halfway to the next row
-TEMPLE_OFFSET = 190                     # temple beside its special site, back along the road
+SITE_OFFSET = 205                       # special sites stand off the road, nearer it than the next row
+TEMPLE_OFFSET = 190                     # temple beside its special site, along the road
+SITE_ROAD_GAP = 170                     # from a site or temple to every node
 CASTLE = (720, 560)
 CITY_FARMS = [(420, 700), (480, 960), (300, 1180)]  # the city's fields by the castle
 POINTER_START = (640, 728)
@@ -198,24 +199,28 @@ def inside_clamp(x, y):
 
 
 def place_sites(nodes):
-    """Each special site off the road beside its level, its temple a little back along the road."""
+    """Each special site off the road beside its level, on the side away from the other zones'
+    nodes, its temple beside it; both clear of every node."""
     sites = []
     taken = list(nodes) + [CASTLE]
     for level, kind, temple in SPECIALS:
-        (nx, ny), (ax, ay) = nodes[level - 1], nodes[level - 2]
-        dx, dy = nx - ax, ny - ay
-        n = math.hypot(dx, dy)
-        dx, dy = dx / n, dy / n
-        px, py = -dy, dx  # perpendicular to the road
+        nx, ny = nodes[level - 1]
+        others = [q for i, q in enumerate(nodes) if zone_of(i + 1) != zone_of(level)]
         best = None
-        for side in (1, -1):
-            sx, sy = nx + side * px * SITE_OFFSET, ny + side * py * SITE_OFFSET
-            tx, ty = sx - dx * TEMPLE_OFFSET, sy - dy * TEMPLE_OFFSET
-            if not (inside_clamp(sx, sy) and inside_clamp(tx, ty)):
-                continue
-            gap = min(math.dist(p, q) for p in [(sx, sy), (tx, ty)] for q in taken)
-            if best is None or gap > best[0]:
-                best = (gap, (round(sx), round(sy)), (round(tx), round(ty)))
+        for a in range(0, 360, 15):
+            sx = nx + SITE_OFFSET * math.cos(math.radians(a))
+            sy = ny + SITE_OFFSET * math.sin(math.radians(a))
+            for b in range(0, 360, 30):
+                tx = sx + TEMPLE_OFFSET * math.cos(math.radians(b))
+                ty = sy + TEMPLE_OFFSET * math.sin(math.radians(b))
+                pair = [(sx, sy), (tx, ty)]
+                if not all(inside_clamp(*p) for p in pair):
+                    continue
+                if min(math.dist(p, q) for p in pair for q in taken) < SITE_ROAD_GAP:
+                    continue
+                gap = min(math.dist(p, q) for p in pair for q in others)
+                if best is None or gap > best[0]:
+                    best = (gap, (round(sx), round(sy)), (round(tx), round(ty)))
         assert best, kind
         sites.append((kind, best[1], zone_of(level)))
         sites.append((temple, best[2], zone_of(level)))
@@ -224,10 +229,11 @@ def place_sites(nodes):
 
 
 def side_paths(nodes, sites):
-    """The straight paths the road entity draws from each landmark to its nearest node."""
+    """The straight paths the road entity draws from each landmark to the nearest node of
+    the landmark's own zone."""
     paths = []
-    for p in [CASTLE] + [q for _, q, _ in sites]:
-        near = min(nodes, key=lambda n: math.dist(n, p))
+    for p, zone in [(CASTLE, 1)] + [(q, z) for _, q, z in sites]:
+        near = min((n for i, n in enumerate(nodes) if zone_of(i + 1) == zone), key=lambda n: math.dist(n, p))
         paths.append((p, near))
     return paths
 
@@ -408,7 +414,7 @@ class Scenery:
             pic = deco_picture(name)
             frame = frame_of(pic, x, y)
             x0, y0, x1, y1 = frame
-            if self.ground.zone_of_rect(x0, (y0 + y1) / 2, x1, y1) != zone or not self.fits(frame, 18):
+            if self.ground.zone_of_rect(x0, (y0 + y1) / 2, x1, y1) != zone or not self.fits(frame, 10):
                 continue
             xscale = rng.choice([1, -1]) if name not in ("costa",) else 1
             self.put(deco_kind(name), x, y, xscale, frame)

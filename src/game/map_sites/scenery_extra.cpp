@@ -53,11 +53,18 @@ int zoneOfLevel(int level) {
   return row ? row->zone : 1;
 }
 
-// The places joined to the road by a side path.
-constexpr std::array<const char*, 9> kLandmarks{{
-    "mapa_castillo", "mapa_nivelespecial01", "mapa_nivelespecial02", "mapa_nivelespecial03",
-    "mapa_nivelespecial04", "mapa_artefactovida", "mapa_artefactodistancia", "mapa_artefactomelee",
-    "mapa_artefactoescudo",
+// The places joined to the road by a side path, each to the nearest node of its own zone: the
+// castle by the start, and each special site and temple beside the level that opens the site.
+struct Landmark {
+  const char* kind;
+  int level;  // a level of the landmark's zone
+};
+constexpr std::array<Landmark, 9> kLandmarks{{
+    {"mapa_castillo", 1},
+    {"mapa_nivelespecial01", 75}, {"mapa_artefactovida", 75},
+    {"mapa_nivelespecial02", 100}, {"mapa_artefactodistancia", 100},
+    {"mapa_nivelespecial03", 140}, {"mapa_artefactomelee", 140},
+    {"mapa_nivelespecial04", 190}, {"mapa_artefactoescudo", 190},
 }};
 
 struct Disc {
@@ -115,8 +122,8 @@ class MapaCamino : public Instance {
       nodes.push_back(i);
     }
     buildRoad(nodes);
-    for (const char* kind : kLandmarks)
-      if (const Instance* site = world().first(kind)) buildSidePath(*site, nodes);
+    for (const Landmark& l : kLandmarks)
+      if (const Instance* site = world().first(l.kind)) buildSidePath(*site, zoneOfLevel(l.level), nodes);
   }
 
   // Discs between each node and the next, none on a node itself; a zone's colours start
@@ -138,25 +145,22 @@ class MapaCamino : public Instance {
     }
   }
 
-  // A straight path from a site to the nearest node.
-  void buildSidePath(const Instance& site, const std::vector<const Instance*>& nodes) {
+  // A straight path from a site to the nearest node of its zone.
+  void buildSidePath(const Instance& site, int zone, const std::vector<const Instance*>& nodes) {
     const Instance* near = nullptr;
     double best = 0;
-    int level = 0;
     for (size_t i = 0; i < nodes.size(); ++i) {
       double dist = std::hypot(nodes[i]->x - site.x, nodes[i]->y - site.y);
-      if (!near || dist < best) {
+      if (zoneOfLevel(int(i) + 1) == zone && (!near || dist < best)) {
         near = nodes[i];
         best = dist;
-        level = int(i) + 1;
       }
     }
     if (!near) return;
     int steps = std::max(1, int(std::ceil(best / kSideStep)));
     for (int k = 0; k < steps; ++k) {
       double t = (k + 0.5) / steps;
-      discs_.push_back({site.x + (near->x - site.x) * t, site.y + (near->y - site.y) * t, zoneOfLevel(level), true,
-                        false});
+      discs_.push_back({site.x + (near->x - site.x) * t, site.y + (near->y - site.y) * t, zone, true, false});
     }
   }
 
