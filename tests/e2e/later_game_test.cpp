@@ -238,3 +238,52 @@ TEST(LaterGame, ATemplePurchaseIsPaidAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels won one after another from the map, as a campaign: each win opens the next node,
+// the cone total grows by each level's cones, and a replay adds nothing.
+TEST(Campaign, TheFirstLevelsOneAfterAnother) {
+  constexpr int kLevels = 12;
+  Player p;
+  writeProgress(p, 0);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  double cones = 20;
+  for (int n = 1; n <= kLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    if (n > 1) {
+      // The panel of the last level is open: close it first.
+      ASSERT_TRUE(p.tapGuiKind("mapa_gui_cerrar"));
+      p.frames(1);
+    }
+    // The node after this one is still locked.
+    std::string next = "mapa_nivel" + mv::game::padNumber(n + 1, 3);
+    p.centreMapOn(p.w().first(next));
+    ASSERT_TRUE(p.tapRoomKind(next.c_str()));
+    EXPECT_EQ(p.st("mapaseleccionado"), 0) << "a locked node answers no tap";
+    ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, n, levelRoom(n)));
+    double toRescue = p.st("conosporsalvar");
+    ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+    p.frames(5);
+    cones += toRescue;
+    EXPECT_EQ(p.st("conostotales"), cones);
+    EXPECT_EQ(p.saved("Conos", "conostotales"), cones);
+  }
+  // A replay of the last level: the same panel, travel, win; nothing more.
+  double exp = p.st("expactual"), level = p.st("nivel");
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  ASSERT_TRUE(p.untilRoom(levelRoom(kLevels), 3));
+  EXPECT_EQ(p.st("misioncompletada"), 1) << "a replay";
+  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  p.frames(5);
+  EXPECT_EQ(p.st("conostotales"), cones);
+  EXPECT_EQ(p.st("expactual"), exp);
+  EXPECT_EQ(p.st("nivel"), level);
+  // And all of it is there after a restart.
+  ASSERT_NO_FATAL_FAILURE(p.quit());
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+  EXPECT_EQ(p.st("conostotales"), cones);
+  for (int n = 1; n <= kLevels; ++n) EXPECT_EQ(p.st(("nivel" + mv::game::padNumber(n, 3)).c_str()), 1) << n;
+}
+
+}  // namespace

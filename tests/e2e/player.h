@@ -357,12 +357,20 @@ class Player {
       } else if (above && onFloor && std::abs(tx - hx) < kJumpReach) {
         jump = true;
       }
+      // A gap ahead: jump it, and keep the second jump for the middle of it.
+      bool gapAhead = false;
+      if (dir != 0) {
+        double probe = hx + dir * ((hb.x2 - hb.x1) / 2 + kGapProbe);
+        gapAhead = !groundBelow(probe, hb.y2, kGapDepth) && std::abs(tx - hx) > kGapProbe;
+        if (onFloor && gapAhead && !(tb.y1 > hb.y2 && std::abs(tx - hx) < kJumpReach)) jump = true;
+      }
+      if (!onFloor && dir != 0 && !groundBelow(hx, hb.y2, kGapDepth)) gapAhead = true;
       if (dir != 0 && std::abs(h->x - lastX) < 1 && onFloor) ++stuck;
       else stuck = 0;
       if (stuck >= 2) jump = true;
       double vsp = 0, jumps = 0;
       movement(h, &vsp, &jumps);
-      if (!onFloor && vsp > -3 && jumps > 0 && (above || stuck > 0)) jump = true;
+      if (!onFloor && vsp > -3 && jumps > 0 && (above || stuck > 0 || gapAhead)) jump = true;
       if (std::getenv("E2E_TRACE"))
         std::printf("  t=%d x=%.1f y=%.1f vsp=%.1f jumps=%g floor=%d above=%d dir=%d jump=%d stuck=%d\n", i, h->x, h->y,
                     vsp, jumps, onFloor, above, dir, jump, stuck);
@@ -379,7 +387,9 @@ class Player {
  private:
   static constexpr double kEdgeRoom = 40;    // how far outside a floor she starts her jump up
   static constexpr double kJumpReach = 120;
-  static constexpr double kClimb = 220;      // how high above her feet a double jump lands her  // how near a floor's edge she jumps for it
+  static constexpr double kClimb = 220;
+  static constexpr double kGapProbe = 24;    // how far ahead of her she looks for the ground
+  static constexpr double kGapDepth = 260;   // a drop deeper than this is a gap      // how high above her feet a double jump lands her  // how near a floor's edge she jumps for it
 
   // Holds the map's direction cell for (ix, iy), each -1, 0 or 1 (0, 0 lets go).
   void holdMapDirection(int ix, int iy) {
@@ -425,6 +435,15 @@ class Player {
     if (!s || f->sprite >= 0) return false;
     *out = {f->x, f->y, f->x + s->width * f->xscale, f->y + s->height * f->yscale};
     return true;
+  }
+
+  // Whether a floor's top lies under the point (px, feet), within `depth` below it.
+  bool groundBelow(double px, double feet, double depth) {
+    for (mv::Instance* f : w().all("suelo")) {
+      mv::Box b;
+      if (floorBox(f, &b) && px >= b.x1 && px < b.x2 && b.y1 >= feet - 2 && b.y1 <= feet + depth) return true;
+    }
+    return false;
   }
 
   // A floor whose top she can jump to from her feet, the nearest in x to the floor `goal`
