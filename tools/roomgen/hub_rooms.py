@@ -59,7 +59,8 @@ def story():
     put(r, "fondo01", 0, 0)
     put(r, "intro_agua", 0, 520)          # each strip makes the next one
     floor(r, 0, 640, 1280)
-    put(r, "miravela_intro", 330, 640 - HERO_FEET)
+    # She stands right of the conversation box (14..906), facing the boat as it comes in.
+    put(r, "miravela_intro", 1080, 640 - HERO_FEET, xscale=-1)
     write(r)
 
 

@@ -20,6 +20,7 @@ constexpr double kPortalSpeed = 0.5;
 constexpr int kPortalLoopFrame = 7;
 constexpr double kCaptionX = 40, kCaptionY = 30;
 constexpr double kConeOnBoatDx = 100, kConeOnBoatDy = 40;
+constexpr double kBoatDepth = 2;  // on the sea, behind the heroine on the beach
 
 enum Phase { kCaptions = 0, kBoat = 1, kFirstTalk = 2, kLastTalk = 13, kPortal = 14, kFadeOut = 15 };
 
@@ -170,7 +171,7 @@ class HeroineFigure : public Instance {
 
 MV_REGISTER([](KindRegistry& r) {
   r.add<StoryController>({.name = "intro_controlador", .sprite = "spr_cono_rostro", .depth = -1000});
-  r.add<Boat>({.name = "intro_barco", .sprite = "spr_intro_barco", .depth = 0});
+  r.add<Boat>({.name = "intro_barco", .sprite = "spr_intro_barco", .depth = kBoatDepth});
   r.add<Portal>({.name = "intro_portal", .sprite = "spr_intro_portal", .depth = 5});
   r.add<PortalScenery>({.name = "intro_portal2", .sprite = "spr_intro_portal", .depth = 5});
   r.add<GuideConeFigure>({.name = "intro_cono", .sprite = "spr_intro_cono2", .depth = 0});
