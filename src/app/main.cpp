@@ -12,6 +12,7 @@
 
 #include "engine/assets.h"
 #include "engine/kind.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
@@ -32,14 +33,6 @@ struct Options {
   std::string saveDir;
   bool timing = false;
 };
-
-// $XDG_DATA_HOME/miravela, else ~/.local/share/miravela.
-std::string saveFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/miravela";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/miravela";
-}
 
 bool parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
@@ -98,7 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "miravela: %s\n", error.c_str());
     return 1;
   }
-  std::string saveDir = opt.saveDir.empty() ? saveFolder() : opt.saveDir;
+  std::string saveDir = opt.saveDir.empty() ? mv::defaultSaveDir() : opt.saveDir;
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
   mv::LocalServices services(saveDir + "/services.ini");

@@ -130,17 +130,16 @@ bool isLarge(int w, int h, int side) {
   return w > kOwnTextureSide || h > kOwnTextureSide || w + 2 * kPadding > side || h + 2 * kPadding > side;
 }
 
-// Shelf packing from the manifest's sizes, tallest first.
-Plan planPages(const Bank<SpriteInfo>& bank, int side) {
+// Shelf packing of the given pictures (their strips' sizes), tallest first.
+Plan planPages(const std::vector<SDL_Surface*>& surfaces, int side) {
   Plan plan;
-  plan.slots.resize(size_t(bank.count()));
+  plan.slots.resize(surfaces.size());
   std::vector<int> packed;
-  for (int id = 0; id < bank.count(); ++id) {
-    const SpriteInfo& s = bank.info(id);
-    int w = std::max(1, s.width) * std::max(1, s.frames), h = std::max(1, s.height);
-    plan.slots[size_t(id)].rect = {0, 0, w, h};
-    if (!isLarge(w, h, side)) packed.push_back(id);
-  }
+  for (size_t id = 0; id < surfaces.size(); ++id)
+    if (surfaces[id]) {
+      plan.slots[id].rect = {0, 0, surfaces[id]->w, surfaces[id]->h};
+      packed.push_back(int(id));
+    }
   std::stable_sort(packed.begin(), packed.end(),
                    [&](int a, int b) { return plan.slots[size_t(a)].rect.h > plan.slots[size_t(b)].rect.h; });
   int x = 0, y = 0, shelf = 0;
@@ -277,34 +276,16 @@ int Atlas::load(SDL_Renderer* renderer) {
   int maxSide = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
   int side = std::min(kPageSize, maxSide);
   bool compact = supports(info, SDL_PIXELFORMAT_RGB565);
-  Plan plan = planPages(bank, side);
   pictures_.assign(size_t(n), {});
 
-  // The pages are made first; the loaders copy each picture straight into its place.
-  struct Page {
-    SDL_Texture* texture = nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-  };
-  std::vector<Page> pages;
-  for (SDL_Point size : plan.pageSizes) {
-    Page p;
-    p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x,
-                                  std::max(1, size.y));
-    if (p.texture && SDL_LockTexture(p.texture, nullptr, &p.pixels, &p.pitch) == 0) {
-      // New textures start cleared.
-      bytes_ += size_t(p.pitch) * size_t(std::max(1, size.y));
-    } else {
-      p.pixels = nullptr;
-    }
-    pages.push_back(p);
-  }
-
-  // Pictures that need a texture of their own come back to this thread, one at a time.
+  // First every picture is read on the loader threads. Flat ones become runs at once; the
+  // other small ones wait for the atlas pages; large ones come back to this thread, a few at
+  // a time, for textures of their own.
+  std::vector<SDL_Surface*> small(static_cast<size_t>(n), nullptr);
   struct Ready {
     int id;
     SDL_Surface* surface;
-    bool large;
+    bool holdsSlot;
   };
   std::mutex mutex;
   std::condition_variable wake;
@@ -313,41 +294,40 @@ int Atlas::load(SDL_Renderer* renderer) {
 
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[size_t(i)] = i;
-  auto area = [&](int id) { return plan.slots[size_t(id)].rect.w * plan.slots[size_t(id)].rect.h; };
+  auto area = [&](int id) { const SpriteInfo& s = bank.info(id); return s.width * s.height * s.frames; };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area(a) > area(b); });
   std::atomic<int> next{0};
   std::counting_semaphore<kLargeInFlight> largeSlots(kLargeInFlight);
   auto work = [&] {
     for (int k; (k = next.fetch_add(1)) < n;) {
       int id = order[size_t(k)];
-      bool large = plan.slots[size_t(id)].page < 0;
+      const SpriteInfo& si = bank.info(id);
+      bool large = isLarge(std::max(1, si.width) * std::max(1, si.frames), std::max(1, si.height), side);
       if (large) largeSlots.acquire();
-      SDL_Surface* s = readPicture(bank.info(id));
+      SDL_Surface* s = readPicture(si);
+      bool handBack = false;
       if (s) {
         Picture& p = pictures_[size_t(id)];
-        p.frames = std::max(1, bank.info(id).frames);
+        p.frames = std::max(1, si.frames);
         p.fileW = p.frameW = std::max(1, s->w / p.frames);
         p.fileH = p.frameH = s->h;
         long clear = seeThrough(s);
         p.opaque = clear == 0;
-        const Plan::Slot& slot = plan.slots[size_t(id)];
-        const Page* page = slot.page >= 0 ? &pages[size_t(slot.page)] : nullptr;
-        if (page && page->pixels && s->w == slot.rect.w && s->h == slot.rect.h) {
-          p.visible = visibleColumns(s, p.frames);
-          copyInto(s, page->pixels, page->pitch, slot.rect);
-          p.texture = page->texture;
-          p.pixels = static_cast<const Uint8*>(page->pixels);
-          p.pitch = page->pitch;
-          p.strip = slot.rect;
-          SDL_FreeSurface(s);
-          s = nullptr;
+        if (!isLarge(s->w, s->h, side)) {
+          if ((p.runs = toRuns(s))) {
+            SDL_FreeSurface(s);
+          } else {
+            p.visible = visibleColumns(s, p.frames);
+            small[size_t(id)] = s;
+          }
         } else {
           s = compactLarge(s, p, compact, clear);
           if (s && s->format->BytesPerPixel == 4) p.visible = visibleColumns(s, p.frames);
+          handBack = s != nullptr;
         }
       }
       std::lock_guard<std::mutex> lock(mutex);
-      if (s) ready.push_back({id, s, large});
+      if (handBack) ready.push_back({id, s, large});
       else if (large) largeSlots.release();
       ++finished;
       wake.notify_one();
@@ -365,21 +345,52 @@ int Atlas::load(SDL_Renderer* renderer) {
     lock.unlock();
     ownTexture(renderer, r.id, r.surface);
     SDL_FreeSurface(r.surface);
-    if (r.large) largeSlots.release();
+    if (r.holdsSlot) largeSlots.release();
   }
   for (auto& t : pool) t.join();
-  for (Page& p : pages) {
-    if (!p.texture) continue;
-    if (p.pixels) SDL_UnlockTexture(p.texture);
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    pages_.push_back(p.texture);
-  }
+  packPages(renderer, side, small);
+
   int loaded = 0;
   for (const Picture& p : pictures_) {
     loaded += p.texture || p.runs;
     if (p.runs) bytes_ += p.runs->bytes();
   }
   return loaded;
+}
+
+// The small pictures that stayed as pixels go onto atlas pages (and their surfaces away).
+void Atlas::packPages(SDL_Renderer* renderer, int side, std::vector<SDL_Surface*>& small) {
+  Plan plan = planPages(small, side);
+  for (size_t page = 0; page < plan.pageSizes.size(); ++page) {
+    SDL_Point size = plan.pageSizes[page];
+    int h = std::max(1, size.y);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.x, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+    for (size_t id = 0; id < small.size(); ++id) {
+      if (!small[id] || plan.slots[id].page != int(page)) continue;
+      if (t) {
+        // New textures start cleared; each picture is copied into its place.
+        copyInto(small[id], pixels, pitch, plan.slots[id].rect);
+        Picture& p = pictures_[id];
+        p.texture = t;
+        p.pixels = static_cast<const Uint8*>(pixels);
+        p.pitch = pitch;
+        p.strip = plan.slots[id].rect;
+      }
+      SDL_FreeSurface(small[id]);
+      small[id] = nullptr;
+    }
+    if (!t) continue;
+    SDL_UnlockTexture(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    bytes_ += size_t(pitch) * size_t(h);
+    pages_.push_back(t);
+  }
 }
 
 SDL_Texture* Atlas::textureOf(SDL_Renderer* renderer, int sprite) {

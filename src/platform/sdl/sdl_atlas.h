@@ -65,6 +65,7 @@ class Atlas {
 
  private:
   void ownTexture(SDL_Renderer* renderer, int id, SDL_Surface* s);
+  void packPages(SDL_Renderer* renderer, int side, std::vector<SDL_Surface*>& small);
   std::vector<Picture> pictures_;
   std::vector<SDL_Texture*> pages_;   // atlas pages and own textures
   size_t bytes_ = 0;
