@@ -8,6 +8,8 @@ import os
 
 TILE = 64                      # side of the floor picture, scaled by xscale / yscale
 HERO_FEET = 64                 # the heroine's origin is 64 px above her feet
+TUTORIAL_START = 640           # far enough from the left wall that the view centres her,
+                               # clear of the touch pad in the lower left corner
 CONE_FEET = 40                 # cones and signs stand 40 px above their feet
 CONE_CLEAR = 60                # ground cones stand this far from the ends of a ledge
 OUT = os.path.join("assets", "rooms")
@@ -69,9 +71,9 @@ def field(name, controller, sign, width, cones, guide=False):
     r = room(name, width, 1080, follow="miravela_intro_play")
     put(r, controller, 0, 0)
     put(r, "fondo01", 0, 0)
-    put(r, "miravela_intro_play", 200, ground - HERO_FEET)
+    put(r, "miravela_intro_play", TUTORIAL_START, ground - HERO_FEET)
     if guide:
-        put(r, "intro_cono", 330, ground - 30)
+        put(r, "intro_cono", TUTORIAL_START + 130, ground - 30)
     floor(r, 0, ground, width)
     floor(r, -TILE, 0, TILE, depth=17)            # walls at both ends
     floor(r, width, 0, TILE, depth=17)
@@ -111,7 +113,7 @@ def city_site():
     r = room("room_campo_entrada", width, 1080, follow="miravela_intro_play")
     put(r, "intro_campo03_controlador", 0, 0)
     put(r, "fondo01", 0, 0)
-    put(r, "miravela_intro_play", 200, ground - HERO_FEET)
+    put(r, "miravela_intro_play", TUTORIAL_START, ground - HERO_FEET)
     floor(r, 0, ground, width)
     floor(r, -TILE, 0, TILE, depth=17)
     floor(r, width, 0, TILE, depth=17)
