@@ -91,6 +91,36 @@ TEST_F(Offscreen, MirroredAndPlainPicturesBlendAlike) {
   }
 }
 
+// A flat backdrop is kept as runs of one colour: mirrored, it is the same picture read from
+// the other side; faded, it is darker over black.
+TEST_F(Offscreen, PicturesKeptAsRunsMirrorAndFade) {
+  int back = mv::spriteId("spr_back01");
+  const mv::sdl::Picture* p = r().atlas().picture(back);
+  ASSERT_NE(p, nullptr);
+  if (!p->runs) GTEST_SKIP() << "spr_back01 is not kept as runs";
+  const mv::SpriteInfo* info = mv::spriteInfo(back);
+  auto grab = [&](double xscale, double alpha) {
+    begin();
+    r().sprite(back, 0, info->originX + (xscale < 0 ? info->width - 2 * info->originX : 0), info->originY, xscale, 1,
+               0, mv::kWhite, alpha);
+    end();
+    std::vector<Uint32> row;
+    for (int x = 0; x < 1280; x += 7) row.push_back(at(x, 500));
+    return row;
+  };
+  std::vector<Uint32> plain = grab(1, 1), faded = grab(1, 0.5);
+  begin();
+  r().sprite(back, 0, info->originX + info->width - 2 * info->originX, info->originY, -1, 1, 0, mv::kWhite, 1);
+  end();
+  for (int i = 0, x = 0; x < 1280; x += 7, ++i) {
+    EXPECT_EQ(at(1279 - x, 500), plain[size_t(i)]) << x;
+    for (int shift : {0, 8, 16}) {
+      int full = int((plain[size_t(i)] >> shift) & 0xFF), half = int((faded[size_t(i)] >> shift) & 0xFF);
+      EXPECT_NEAR(half, full / 2, 2) << x;
+    }
+  }
+}
+
 TEST_F(Offscreen, TheViewOffsetMovesTheRoomButNotTheInterface) {
   int block = mv::spriteId("spr_test_block");
   begin();
