@@ -45,7 +45,7 @@ CELL = 160                      # the ground's patches: one per cell, each reach
 CELL_X0 = 0
 CELL_Y0 = (FIRST_ROW_Y + WAVE - ROW_GAP // 2) % CELL - CELL  # cell edges on the bands' edges
 BLOB, BLOB_MARGIN = 224, 32
-SEA_ROWS = 1                    # the sea along the top edge, above the first row
+SEA = "spr_mapa_mar"             # the sea along the top edge, above the first row
 
 ZONE_LAST = [30, 40, 75, 100, 125, 140, 170, 190, 200]  # the site table's zones
 BEACH_GROUND = 0xf8e3a8         # the first zone's ground (spr_mapa_suelo1a), the room's colour
@@ -66,6 +66,7 @@ DECO_DENSITY = 1 / 30000        # pieces per square pixel of free ground
 MARK_DENSITY = 1 / 42000
 ROAD_CLEAR = 34                 # from a piece's frame to the middle of the road
 SIDE_CLEAR = 20                 # ... of a side path
+SHORE_CLEAR = 12                # from the sea's edge to the middle of a piece
 SITE_CLEAR = 14                 # between a piece's frame and a node's, site's or the castle's
 
 SPECIALS = [  # (level that opens it, site kind, temple kind)
@@ -414,6 +415,8 @@ class Scenery:
             pic = deco_picture(name)
             frame = frame_of(pic, x, y)
             x0, y0, x1, y1 = frame
+            if (y0 + y1) / 2 < PICTURES[SEA][1] + SHORE_CLEAR:
+                continue  # it stands on the beach, not in the sea
             if self.ground.zone_of_rect(x0, (y0 + y1) / 2, x1, y1) != zone or not self.fits(frame, 10):
                 continue
             xscale = rng.choice([1, -1]) if name not in ("costa",) else 1
@@ -428,7 +431,7 @@ def marks(ground, rng):
     for _ in range(want * 4):
         if len(out) >= want:
             break
-        x, y = round(rng.uniform(0, WIDTH - w)), round(rng.uniform(0, HEIGHT - h))
+        x, y = round(rng.uniform(0, WIDTH - w)), round(rng.uniform(PICTURES[SEA][1], HEIGHT - h))
         zone = ground.zone_of_rect(x, y, x + w, y + h)
         if zone:
             out.append(("spr_mapa_marcas%d%s" % (zone, rng.choice("abc")), x, y))
@@ -474,7 +477,7 @@ def main():
     assert not any((x, y) in taken for _, x, y, _, _ in pieces), "a piece stands on a node's point"
 
     layers = [{"sprite": pic, "x": x, "y": y} for pic, x, y in patches]
-    layers += [{"sprite": "spr_mapa_mar", "x": 0, "y": 0, "tilex": True}]
+    layers += [{"sprite": SEA, "x": 0, "y": 0, "tilex": True}]
     layers += [{"sprite": pic, "x": x, "y": y} for pic, x, y in ground_marks]
     instances = [{"kind": "mapa_controlador", "x": 0, "y": 0},
                  {"kind": "mapa_puntero", "x": POINTER_START[0], "y": POINTER_START[1]}]
