@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "game/core/state.h"
 #include "game/hub/sea_house.h"
+#include "game/hub/tutorial_heroine.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -427,6 +428,127 @@ TEST_F(FieldEdges, TheTutorialEndsWithAFreshRunAndLeavesTheCityStartAlone) {
   EXPECT_EQ(g.state().get("tutorialprogreso"), 3);
   EXPECT_EQ(g.state().get("tutorialacabado"), 1);
   EXPECT_EQ(g.w().first("miravela")->x, 280);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityEdges, AGreetingDuringTheTitleCardOutlivesTheCard) {
+  enter(20);
+  standOn(g.w().first("cono_ciudad"));
+  g.run(5);
+  pressE();  // the card is still up
+  EXPECT_EQ(g.state().get("mensajesalvado"), 1);
+  g.run(2);
+  pressE();
+  EXPECT_EQ(g.state().get("mensajesalvado"), 0);
+  EXPECT_TRUE(g.w().exists("gui_boton_s")) << "the closer builds the HUD before the card has ended";
+  g.run(2);
+  pressE();  // open again, and leave it open past the end of the card
+  ASSERT_EQ(g.state().get("mensajesalvado"), 1);
+  g.run(50);
+  EXPECT_EQ(g.state().get("mensajesalvado"), 1);
+  EXPECT_EQ(g.state().get("guioculta"), 0) << "the card's end shows the HUD under the open box";
+  EXPECT_EQ(g.w().count("gui_perfil"), 1);
+  pressE();
+  EXPECT_EQ(g.state().get("mensajesalvado"), 0);
+}
+
+TEST(SeaEdges, WithoutTheHeroineTheStripsKeepSilentAndStillScroll) {
+  mv::RoomData r;
+  r.name = "room_prueba_mar";
+  r.width = 1280;
+  r.height = 720;
+  r.instances.push_back({"agua_ciudad", 3600, 600});
+  HeadlessGame g;
+  g.state().set("sonidoactivado", 1);
+  ASSERT_TRUE(g.w().startRoom(r));
+  auto* strip = dynamic_cast<mv::game::hub::SeaStrip*>(g.w().first("agua_ciudad"));
+  strip->sonidocd = 0;
+  g.run(1);
+  EXPECT_EQ(g.audio.started("snd_agua"), 0);
+  EXPECT_GE(strip->sonidocd, 100) << "the countdown restarts all the same";
+  EXPECT_EQ(strip->x, 3597);
+  // Below 3500 it goes at the end of its step.
+  strip->x = 3499;
+  g.run(1);
+  EXPECT_EQ(g.w().count("agua_ciudad"), 0);
+}
+
+// The tutorial heroine on a floor of our own, with a wall on her right.
+mv::RoomData heroineRoom(double hx, double hy) {
+  mv::RoomData r;
+  r.name = "room_prueba_heroina";
+  r.width = 2000;
+  r.height = 2000;
+  r.instances.push_back({"miravela_intro_play", hx, hy});
+  mv::PlacedInstance floor{"suelo", 0, 600};
+  floor.xscale = 10;  // 0..640
+  r.instances.push_back(floor);
+  mv::PlacedInstance wall{"suelo", 500, 400};
+  wall.yscale = 3;  // 500..564, 400..592
+  r.instances.push_back(wall);
+  return r;
+}
+
+TEST(TutorialHeroineEdges, KeysWallsLedgesAndOverlaps) {
+  using mv::game::hub::TutorialHeroine;
+  // Both directions held: she stands and keeps facing left.
+  {
+    HeadlessGame g;
+    ASSERT_TRUE(g.w().startRoom(heroineRoom(300, 536)));
+    auto* h = dynamic_cast<TutorialHeroine*>(g.w().first("miravela_intro_play"));
+    g.keyDown(mv::key::A);
+    g.run(2);
+    g.keyDown(mv::key::D);
+    double x = h->x;
+    g.run(5);
+    EXPECT_EQ(h->x, x);
+    EXPECT_EQ(h->xscale, -1);
+    EXPECT_EQ(h->move, 0);
+  }
+  // Flush against the wall on her right: D shows the idle picture and moves her 0 px.
+  {
+    HeadlessGame g;
+    ASSERT_TRUE(g.w().startRoom(heroineRoom(484, 536)));  // her right edge at 500
+    auto* h = dynamic_cast<TutorialHeroine*>(g.w().first("miravela_intro_play"));
+    g.run(2);
+    g.keyDown(mv::key::D);
+    g.run(3);
+    EXPECT_EQ(h->x, 484);
+    EXPECT_EQ(h->corriendo, 0);
+    EXPECT_EQ(h->sprite, mv::spriteId("spr_miravela01_idle"));
+    EXPECT_EQ(h->xscale, 1);
+  }
+  // Walking off the floor's end leaves both jumps for the air; the first one rises.
+  {
+    HeadlessGame g;
+    mv::RoomData r = heroineRoom(300, 536);
+    r.instances.pop_back();  // no wall
+    ASSERT_TRUE(g.w().startRoom(r));
+    auto* h = dynamic_cast<TutorialHeroine*>(g.w().first("miravela_intro_play"));
+    g.keyDown(mv::key::D);
+    g.run(60);
+    ASSERT_GT(h->y, 600) << "off the end of the floor";
+    EXPECT_EQ(h->jumps, 2);
+    g.tapKey(mv::key::W);
+    EXPECT_EQ(h->jumps, 1);
+    EXPECT_EQ(h->vsp, -20);
+    EXPECT_EQ(h->saltando, 1);
+  }
+  // Sunk 5 px into the floor: she rises one pixel a frame until she is free.
+  {
+    HeadlessGame g;
+    ASSERT_TRUE(g.w().startRoom(heroineRoom(300, 541)));
+    auto* h = dynamic_cast<TutorialHeroine*>(g.w().first("miravela_intro_play"));
+    g.run(1);
+    EXPECT_EQ(h->y, 540);
+    g.run(4);
+    EXPECT_EQ(h->y, 536);
+    g.run(3);
+    EXPECT_EQ(h->y, 536);
+  }
 }
 
 }  // namespace
