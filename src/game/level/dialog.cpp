@@ -13,6 +13,7 @@ constexpr double kFaceAnimationSpeed = 0.3;
 // Objective banner.
 constexpr double kBannerX1 = 364, kBannerY1 = 644, kBannerX2 = 916, kBannerY2 = 706;
 constexpr double kBannerTextX = 640, kBannerTextY = 675;
+constexpr double kBannerTextMargin = 6;  // between the text and the innermost ring
 
 // Conversation box.
 constexpr double kBoxX1 = 14, kBoxY1 = 494, kBoxX2 = 906, kBoxY2 = 706;
@@ -65,8 +66,14 @@ bool speakerOnLeft(Speaker s) { return s != Speaker::GuideCone && s != Speaker::
 void drawObjectiveBanner(World& w, std::string_view text) {
   static const int font = fontId("font_intro");
   Renderer& r = w.renderer();
-  nestedFrames(r, kBannerX1, kBannerY1, kBannerX2, kBannerY2, 4);
-  r.text(font, text, kBannerTextX, kBannerTextY, HAlign::Center, VAlign::Middle, kBlack);
+  constexpr int kRings = 4;
+  nestedFrames(r, kBannerX1, kBannerY1, kBannerX2, kBannerY2, kRings);
+  // A line wider than the innermost ring (two-digit counts in a wide font) is drawn smaller
+  // so that it stays inside the frame.
+  constexpr double kRoom = kBannerX2 - kBannerX1 - 2 * (kRing * (kRings - 1) + kBannerTextMargin);
+  double width = r.textWidth(font, text);
+  double scale = width > kRoom ? kRoom / width : 1;
+  r.text(font, text, kBannerTextX, kBannerTextY, HAlign::Center, VAlign::Middle, kBlack, 1, scale);
 }
 
 void drawConversation(Instance& drawer, Speaker speaker, std::string_view line1, std::string_view line2) {
