@@ -364,6 +364,15 @@ void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   else if (v == VAlign::Bottom) top -= ht;
   SDL_FRect dst{float(left), float(top), float(w), float(ht)};
   if (offScreen(dst)) return;
+  if (e->pixels && scale == 1) {
+    Picture p;
+    p.pixels = e->pixels;
+    p.pitch = e->pitch;
+    p.fileW = p.frameW = e->w;
+    p.fileH = p.frameH = e->h;
+    p.strip = {0, 0, e->w, e->h};
+    if (drawDirect(p, p.strip, dst, 0, kWhite, alpha)) return;
+  }
   SDL_SetTextureAlphaMod(e->texture, alphaByte(alpha));
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }

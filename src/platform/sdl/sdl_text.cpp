@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -84,8 +85,24 @@ const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centr
       surf = TTF_RenderUTF8_Blended(f, s.c_str(), colour);
     }
     Entry e;
+    if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surf);
+      surf = argb;
+    }
     if (surf) {
-      e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+      // Kept with its pixels at hand, to be blended straight onto a software surface.
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < surf->h; ++y)
+          std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<const Uint8*>(surf->pixels) + y * surf->pitch,
+                      size_t(surf->w) * 4);
+        SDL_UnlockTexture(e.texture);
+        e.pixels = static_cast<const Uint8*>(pixels);
+        e.pitch = pitch;
+      }
       e.w = surf->w;
       e.h = surf->h;
       SDL_FreeSurface(surf);

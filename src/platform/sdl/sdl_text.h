@@ -18,6 +18,8 @@ class TextCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    const Uint8* pixels = nullptr;  // the texture's ARGB8888 pixels
+    int pitch = 0;
     uint64_t lastUsed = 0;
   };
 
