@@ -143,6 +143,20 @@ def paint_tick(p, f):
     return svg.polyline(pts, stroke=INK, sw=20) + svg.polyline(pts, stroke="#2ecc71", sw=12)
 
 
+@painter("setting_label")
+def paint_setting_label(p, f):
+    """The name of a settings switch on a plate, with its icon."""
+    out = [rect(4, 8, 232, 58, "#000000", r=18, stroke=None, opacity=0.3),
+           rect(4, 4, 232, 58, "#ffd23f", r=18, sw=4)]
+    if p.args.get("icon") == "note":
+        out += [circle(30, 48, 9, INK, stroke=None), line(38, 48, 38, 16, sw=5), line(38, 16, 54, 22, sw=5)]
+    else:
+        out += [rect(16, 26, 14, 18, INK, r=2, stroke=None), poly([(30, 26), (46, 14), (46, 56), (30, 44)], INK, sw=0),
+                line(52, 26, 58, 20, sw=4), line(52, 44, 58, 50, sw=4)]
+    out.append(svg.text(140, 44, p.args["label"], 30, fill=INK, stroke=None))
+    return "".join(out)
+
+
 @painter("panel")
 def paint_panel(p, f):
     w, h = p.w, p.h

@@ -123,6 +123,8 @@ S("spr_mapa_gui_viajar", 260, 84, paint="button", text="VIAJAR", colour="#27ae60
 S("spr_mapa_gui_mejorar", 260, 84, paint="button", text="MEJORAR", colour="#8e44ad")
 S("spr_mapa_gui_boton", 100, 100, paint="switch")
 S("spr_ajustes_tick", 100, 100, box=None, paint="tick")
+S("spr_ajustes_musica", 240, 70, origin="tl", box=None, paint="setting_label", label="Música", icon="note")
+S("spr_ajustes_sonido", 240, 70, origin="tl", box=None, paint="setting_label", label="Sonido", icon="speaker")
 
 section("map")
 # --- World map: panel, nodes, sites, landscapes, scenery.

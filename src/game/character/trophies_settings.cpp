@@ -94,6 +94,9 @@ MV_REGISTER([](KindRegistry& r) {
   addButtonKind<MusicSwitch>(r, "boton_activar_musica", "spr_mapa_gui_boton");
   addButtonKind<SoundSwitch>(r, "boton_activar_sonido", "spr_mapa_gui_boton");
   r.add<SettingsPage>({.name = "fondo_ajustes", .depth = kPageDepth});
+  // The names of the two switches, standing above them.
+  r.add({.name = "ajustes_etiqueta_musica", .sprite = "spr_ajustes_musica", .mask = "none", .depth = 60});
+  r.add({.name = "ajustes_etiqueta_sonido", .sprite = "spr_ajustes_sonido", .mask = "none", .depth = 60});
 });
 
 }  // namespace
