@@ -19,7 +19,8 @@ constexpr double kFadeOut = 2.5;     // seconds
 constexpr double kFadeIn = 0.02;
 constexpr float kLeadGain = 0.32f, kBassGain = 0.42f, kPadGain = 0.13f, kDrumGain = 0.38f;
 constexpr double kReverbWet = 0.22;
-constexpr int kMelodySpan = 10;      // scale steps above the lowest melody note
+constexpr int kMelodyOctaves2 = 3;   // the melody spans one and a half octaves of its scale
+constexpr int kHighestLowNote = 62;  // the melody's lowest note stays at or below D4
 constexpr int kHighestLift = 62;     // melodies starting above this note are not lifted an octave
 
 struct Mode {
@@ -138,7 +139,8 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
   int bar = s.stepsPerBar();
   const auto& scale = s.mode.melodyScale;
   int size = int(scale.size());
-  int low = s.root + 12;
+  int low = s.root + 12 > kHighestLowNote ? s.root : s.root + 12;
+  const int span = int(scale.size()) * kMelodyOctaves2 / 2;  // scale steps above `low`
   int idx = size;  // start around the octave above the tonic
   int direction = 1;
   std::vector<std::vector<Note>> byBar(static_cast<size_t>(bars));
@@ -158,7 +160,7 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
       if (strong) {
         // Nearest chord tone to where the line is, sometimes a leap.
         int best = idx, bestDist = 99;
-        for (int k = 0; k <= kMelodySpan; ++k) {
+        for (int k = 0; k <= span; ++k) {
           int dist = std::abs(k - idx) + (rng.uniform() < 0.25 ? rng.below(3) : 0);
           if (inChord(chord, scaleNote(scale, k)) && dist < bestDist) best = k, bestDist = dist;
         }
@@ -168,13 +170,16 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
         idx += direction * (rng.uniform() < 0.75 ? 1 : 2);
       }
       if (idx < 0) idx = 1, direction = 1;
-      if (idx > kMelodySpan) idx = kMelodySpan - 1, direction = -1;
+      if (idx > span) idx = span - 1, direction = -1;
       float vel = strong ? 0.9f : 0.7f + 0.15f * float(rng.uniform());
       byBar[size_t(b)].push_back({b * bar + start, len, low + scaleNote(scale, idx), vel});
     }
     if (b == bars - 1 && !byBar[size_t(b)].empty()) {
       // The section ends on the tonic (or the chord's root) for a sense of arrival.
-      int tonic = low + (inChord(chord, 0) ? 12 : chord[0]);
+      // The octave of the tonic (or of the chord's root) nearest the line.
+      int home = inChord(chord, 0) ? 0 : chord[0] % 12;
+      int last = byBar[size_t(b)].back().pitch;
+      int tonic = low + home + (std::abs(low + home + 12 - last) < std::abs(low + home - last) ? 12 : 0);
       byBar[size_t(b)].back().pitch = tonic;
     }
   }
