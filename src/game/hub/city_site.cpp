@@ -15,7 +15,12 @@ constexpr double kFlashStep = 0.01;
 constexpr double kPromptDy = -70;
 constexpr int kControllerPriority = -10;  // the controller sees E before the sign
 
-enum SitePhase { kFadeIn = 0, kWalk = 1, kTalkFirst = 2, kTalkLast = 9, kFadeOut = 10 };
+// Values of the tutorial phase `fase_intro`.
+constexpr double kFadeIn = 0;
+constexpr double kWalk = 1;
+constexpr double kTalkFirst = 2;
+constexpr double kTalkLast = 9;
+constexpr double kFadeOut = 10;
 
 class CitySiteController : public Instance {
  public:

@@ -21,7 +21,12 @@ constexpr double kPromptDy = -70;
 constexpr double kColourBound = 255;
 constexpr int kControllerPriority = -10;  // closers run before the cones and signs
 
-enum FieldPhase { kArrive = 1, kTalkFirst = 2, kTalkLast = 11, kGuideLeaves = 12, kPlay = 13 };
+// Values of the tutorial phase `fase_intro`.
+constexpr double kArrive = 1;
+constexpr double kTalkFirst = 2;
+constexpr double kTalkLast = 11;
+constexpr double kGuideLeaves = 12;
+constexpr double kPlay = 13;
 
 // What both field controllers share: the thank-you and missing-cones closers, the
 // fade-out, and their boxes.

@@ -22,7 +22,13 @@ constexpr double kCaptionX = 40, kCaptionY = 30;
 constexpr double kConeOnBoatDx = 100, kConeOnBoatDy = 40;
 constexpr double kBoatDepth = 2;  // on the sea, behind the heroine on the beach
 
-enum Phase { kCaptions = 0, kBoat = 1, kFirstTalk = 2, kLastTalk = 13, kPortal = 14, kFadeOut = 15 };
+// Values of the tutorial phase `fase_intro`.
+constexpr double kCaptions = 0;
+constexpr double kBoat = 1;
+constexpr double kFirstTalk = 2;
+constexpr double kLastTalk = 13;
+constexpr double kPortal = 14;
+constexpr double kFadeOut = 15;
 
 double phase(const World& w) { return w.state.get("fase_intro"); }
 

@@ -91,7 +91,9 @@ TEST_F(Enemies, DamageRuleShieldFirstThenHealthThenDeath) {
     EXPECT_EQ(s().get("escudoactual"), c.shieldAfter) << c.shield << "/" << c.health << " x" << c.hits;
     EXPECT_EQ(s().get("saludactual"), c.healthAfter) << c.shield << "/" << c.health << " x" << c.hits;
     EXPECT_GE(s().get("muerte"), c.muerte) << c.shield << "/" << c.health << " x" << c.hits;
-    if (c.muerte == 0) EXPECT_EQ(s().get("muerte"), 0);
+    if (c.muerte == 0) {
+      EXPECT_EQ(s().get("muerte"), 0);
+    }
   }
 }
 

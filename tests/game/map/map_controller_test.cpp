@@ -327,7 +327,9 @@ TEST_F(MapTest, TemplePurchaseAtCostEqualToTheMoneySetsTheStatAndSaves) {
   g.run(1);
   EXPECT_TRUE(g.renderer.drewText("Vida Base +1300"));
   for (const auto& c : g.renderer.calls())
-    if (c.text == "Coste: 27$") EXPECT_EQ(c.color, mv::kRed);  // equal money shows red
+    if (c.text == "Coste: 27$") {
+      EXPECT_EQ(c.color, mv::kRed);  // equal money shows red
+    }
   EXPECT_TRUE(g.renderer.drewText("Coste: 27$"));
   g.tapKey(mv::key::Z);
   EXPECT_EQ(g.w().roomName(), "room_mapa");

@@ -170,12 +170,16 @@ TEST_F(MapTest, PadCellsRaiseTheArrowsAndTheKnobFollowsTheFinger) {
   EXPECT_EQ(knob->sprite, mv::spriteId("spr_mapa_gui_touchpad2"));
   EXPECT_TRUE(g.renderer.drewSprite("spr_mapa_gui_touchpad2"));
   for (const auto& c : g.renderer.calls())
-    if (c.gui && c.id == mv::spriteId("spr_mapa_gui_touchpad2")) EXPECT_EQ(c.rotation, 90);
+    if (c.gui && c.id == mv::spriteId("spr_mapa_gui_touchpad2")) {
+      EXPECT_EQ(c.rotation, 90);
+    }
   g.w().input.fingerUp(2, 170, 370);
   g.run(1);
   EXPECT_EQ(knob->sprite, mv::spriteId("spr_mapa_gui_touchpad"));
   for (const auto& c : g.renderer.calls())
-    if (c.gui && c.id == mv::spriteId("spr_mapa_gui_pad")) EXPECT_DOUBLE_EQ(c.alpha, 0.3);
+    if (c.gui && c.id == mv::spriteId("spr_mapa_gui_pad")) {
+      EXPECT_DOUBLE_EQ(c.alpha, 0.3);
+    }
 }
 
 TEST_F(MapTest, ArrowsStillMoveThePointerWhileASiteIsSelected) {

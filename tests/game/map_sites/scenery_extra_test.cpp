@@ -56,7 +56,9 @@ TEST_F(Journey, TheRoadRunsUnderEverythingFromEachNodeToTheNext) {
   mv::Instance* road = g.w().first("mapa_camino");
   ASSERT_NE(road, nullptr);
   for (mv::Instance* i : everything())
-    if (i != road) EXPECT_LT(i->depth, road->depth) << i->kindName();
+    if (i != road) {
+      EXPECT_LT(i->depth, road->depth) << i->kindName();
+    }
   std::vector<Point> discs = roadDiscs(1);
   ASSERT_FALSE(discs.empty());
   for (int n = 1; n < 200; ++n) {
