@@ -45,6 +45,9 @@ class LeaderboardsButton : public TrophyButton {
   void openScreen() override { world().services().showLeaderboards(); }
 };
 
+// A settings switch flips its value between 0 and 1 and writes it at once; a value that is
+// neither (an edited saved game) makes it do nothing. The click follows the new value, so
+// the sound switch clicks only when it switches sound on.
 class Switch : public PageButton {
  public:
   void onDraw() override {
@@ -55,11 +58,6 @@ class Switch : public PageButton {
 
  protected:
   virtual const char* key() const = 0;
-};
-
-class MusicSwitch : public Switch {
- protected:
-  const char* key() const override { return "musicaactivada"; }
   void act() override {
     GameState& s = world().state;
     double v = s.get(key());
@@ -70,17 +68,14 @@ class MusicSwitch : public Switch {
   }
 };
 
+class MusicSwitch : public Switch {
+ protected:
+  const char* key() const override { return "musicaactivada"; }
+};
+
 class SoundSwitch : public Switch {
  protected:
   const char* key() const override { return "sonidoactivado"; }
-  void act() override {
-    GameState& s = world().state;
-    double v = s.get(key());
-    if (v != 0 && v != 1) return;
-    s.set(key(), v == 0 ? 1 : 0);
-    saves::setting(world(), key());
-    click();  // plays only when sound has just been switched on
-  }
 };
 
 class SettingsPage : public Instance {

@@ -17,8 +17,7 @@ constexpr double kTitleFade = 0.02;        // the title card fades over 50 frame
 constexpr double kGreetingIndexBound = 34.9;
 constexpr double kCooldown = 2;            // frames before a box that opened can close
 constexpr double kCitizenStep = 15;        // a citizen per 15 cones
-constexpr double kColourBound = 255;
-constexpr double kCitizenPromptDy = -70, kDoorPromptDy = -120;
+constexpr double kDoorPromptDy = -120;
 constexpr int kControllerPriority = 10;    // the closers run after every opener's step
 
 struct Placement {
@@ -163,11 +162,7 @@ class Citizen : public Instance {
   Color color = kWhite;
 
   void onCreate() override {
-    Random& r = world().rng;
-    int red = int(std::floor(r.below(kColourBound)));
-    int green = int(std::floor(r.below(kColourBound)));
-    int blue = int(std::floor(r.below(kColourBound)));
-    color = makeRgb(red, green, blue);
+    color = randomConeColour(world().rng);
     frameSpeed = 0.5;
   }
 
@@ -182,12 +177,7 @@ class Citizen : public Instance {
     }
   }
 
-  void onDraw() override {
-    static const int eyes = spriteId("spr_intro_cono_ojos");
-    world().renderer().sprite(sprite, frame, x, y, xscale, yscale, 0, color, 1);
-    world().renderer().sprite(eyes, frame, x, y, xscale, yscale);
-    if (touches(*this, cityHeroine(world()))) drawPrompt(*this, kCitizenPromptDy);
-  }
+  void onDraw() override { drawLivingCone(*this, color, cityHeroine(world())); }
 };
 
 class Door : public Instance {

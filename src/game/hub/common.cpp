@@ -20,6 +20,23 @@ void drawPrompt(const Instance& self, double dy) {
   self.world().renderer().sprite(prompt, self.frame, self.x, self.y + dy);
 }
 
+Color randomConeColour(Random& r) {
+  constexpr double kColourBound = 255;
+  int red = int(std::floor(r.below(kColourBound)));
+  int green = int(std::floor(r.below(kColourBound)));
+  int blue = int(std::floor(r.below(kColourBound)));
+  return makeRgb(red, green, blue);
+}
+
+void drawLivingCone(const Instance& cone, Color colour, const Instance* heroine) {
+  constexpr double kPromptDy = -70;
+  static const int eyes = spriteId("spr_intro_cono_ojos");
+  Renderer& r = cone.world().renderer();
+  r.sprite(cone.sprite, cone.frame, cone.x, cone.y, cone.xscale, cone.yscale, 0, colour, 1);
+  r.sprite(eyes, cone.frame, cone.x, cone.y, cone.xscale, cone.yscale);
+  if (touches(cone, heroine)) drawPrompt(cone, kPromptDy);
+}
+
 void drawFlash(World& w, std::string_view picture, double alpha) {
   w.renderer().sprite(spriteId(picture), 0, 0, 0, kGuiWidth, kGuiHeight, 0, kWhite, alpha);
 }

@@ -20,6 +20,11 @@ bool touches(const Instance& self, const Instance* who);
 void drawPrompt(const Instance& self, double dy);
 // The full-screen flash: a one-pixel picture scaled to 1280 x 720 at `alpha`.
 void drawFlash(World& w, std::string_view picture, double alpha);
+// A living cone's colour: red, green and blue each a random whole value below 255.
+Color randomConeColour(Random& r);
+// A cone of the tutorial or the city: its body tinted, its eyes over it, the E prompt
+// while `heroine` touches it.
+void drawLivingCone(const Instance& cone, Color colour, const Instance* heroine);
 // The objective banner of the tutorial: "Rescata a todos los conos. N/target".
 void drawConeObjective(World& w, double target);
 

@@ -18,7 +18,6 @@ constexpr double kThanksIndexBound = 8.9;
 constexpr int kMissingConesPause = 30;  // frames the sign stays quiet after its box closes
 constexpr int kPauseTimer = 0;
 constexpr double kPromptDy = -70;
-constexpr double kColourBound = 255;
 constexpr int kControllerPriority = -10;  // closers run before the cones and signs
 
 // Values of the tutorial phase `fase_intro`.
@@ -205,11 +204,7 @@ class RescuableCone : public Instance {
   Color color = kWhite;
 
   void onCreate() override {
-    Random& r = world().rng;
-    int red = int(std::floor(r.below(kColourBound)));
-    int green = int(std::floor(r.below(kColourBound)));
-    int blue = int(std::floor(r.below(kColourBound)));
-    color = makeRgb(red, green, blue);
+    color = randomConeColour(world().rng);
     frameSpeed = 0.5;
   }
 
@@ -224,12 +219,7 @@ class RescuableCone : public Instance {
     s.set("mensajesalvado", 1);
   }
 
-  void onDraw() override {
-    static const int eyes = spriteId("spr_intro_cono_ojos");
-    world().renderer().sprite(sprite, frame, x, y, 1, 1, 0, color, 1);
-    world().renderer().sprite(eyes, frame, x, y);
-    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kPromptDy);
-  }
+  void onDraw() override { drawLivingCone(*this, color, tutorialHeroine(world())); }
 };
 
 template <int Target>
