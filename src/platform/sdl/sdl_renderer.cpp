@@ -15,6 +15,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCornerSegments = 8;  // straight pieces per rounded corner
 constexpr double kCullMargin = 2;
+constexpr int kPrefetchRows = 2;  // canvas rows fetched ahead of the one being blended
 
 SDL_Color colorOf(Color c, double alpha) {
   return SDL_Color{Uint8(colorR(c)), Uint8(colorG(c)), Uint8(colorB(c)), alphaByte(alpha)};
@@ -293,6 +294,11 @@ bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FR
       row.resize(size_t(r - l));
       reverseCopy(row.data(), srow + src.w - 1 - (l - x0), r - l);
       from = row.data();
+    }
+    // The rows below are fetched while this one blends.
+    if (y + kPrefetchRows < bottom) {
+      const Uint8* ahead = reinterpret_cast<const Uint8*>(drow + l) + kPrefetchRows * target_->pitch;
+      for (int k = 0; k < (r - l) * 4; k += 64) _mm_prefetch(reinterpret_cast<const char*>(ahead + k), _MM_HINT_T0);
     }
     span(drow + l, from, r - l);
   }
