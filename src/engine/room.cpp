@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +14,13 @@ double num(const nlohmann::json& j, const char* key, double fallback) {
   return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
 }
 bool parseRoom(const nlohmann::json& j, RoomData* out);
+
+// A placed instance's own picture; an unknown name leaves it its kind's picture.
+int placedSprite(const std::string& room, const std::string& name) {
+  int id = spriteId(name);
+  if (id < 0) std::fprintf(stderr, "miravela: room %s names unknown picture %s\n", room.c_str(), name.c_str());
+  return id;
+}
 }  // namespace
 
 bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
@@ -69,6 +77,7 @@ bool parseRoom(const nlohmann::json& j, RoomData* out) {
         p.hasDepth = true;
         p.depth = i["depth"].get<double>();
       }
+      if (i.contains("sprite")) p.sprite = placedSprite(r.name, i["sprite"].get<std::string>());
       r.instances.push_back(std::move(p));
     }
   }

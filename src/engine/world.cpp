@@ -189,8 +189,8 @@ Instance* World::create(int k, double x, double y) {
   return spawn(k, x, y, nullptr);
 }
 
-// Makes an instance of kind k with its kind's defaults (and the room file's scale and depth
-// for a placed one) and runs its create event at once. It takes part in events from the
+// Makes an instance of kind k with its kind's defaults (and the room file's scale, depth and
+// picture for a placed one) and runs its create event at once. It takes part in events from the
 // next event of the frame on.
 Instance* World::spawn(int k, double x, double y, const PlacedInstance* placed) {
   const KindInfo& info = KindRegistry::global().info(k);
@@ -201,8 +201,8 @@ Instance* World::spawn(int k, double x, double y, const PlacedInstance* placed) 
   raw->id_ = nextId_++;
   raw->x = raw->xstart = raw->xprevious = x;
   raw->y = raw->ystart = raw->yprevious = y;
-  raw->sprite = info.sprite;
-  if (const SpriteInfo* s = spriteInfo(info.sprite)) raw->frameSpeed = s->speed;
+  raw->sprite = placed && placed->sprite >= 0 ? placed->sprite : info.sprite;
+  if (const SpriteInfo* s = spriteInfo(raw->sprite)) raw->frameSpeed = s->speed;
   raw->mask = info.mask;
   raw->depth = info.depth;
   if (placed) {

@@ -56,6 +56,7 @@ struct PlacedInstance {
   double xscale = 1, yscale = 1;
   bool hasDepth = false;
   double depth = 0;
+  int sprite = -1;  // the room file's picture for it (set before its create event), -1 for its kind's
 };
 
 struct RoomData {

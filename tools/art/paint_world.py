@@ -33,14 +33,74 @@ def paint_suelo(p, f):
             rect(0, 14, 64, 2, INK, stroke=None) + rect(0, 0, 64, 2, INK, stroke=None))
 
 
-@painter("suelo2")
-def paint_suelo2(p, f):
-    out = [rect(1.5, 1.5, 125, 12, "#c98b4f", r=3), rect(3, 9, 122, 4, shade("#c98b4f", 0.8), stroke=None)]
+# Each area's floor as bands from the top: (top, height, colour). The top layer ends in an
+# ink line like the grass of spr_suelo, so every floor reads the same way: the walkable top,
+# then what it is made of. Only full-width bands, since rooms stretch a floor freely.
+FLOOR_BANDS = {
+    # dry sand with a sunlit rim over damp and wet sand
+    "beach": [(0, 64, "#f5d58a"), (0, 13, "#fbe6ae"), (3, 3, "#fff4d1"), (10, 3, "#e9c676"),
+              (15, 3, "#efcb7c"), (34, 12, "#e3bd6f"), (46, 18, "#d4a95c"), (52, 2, "#c4974c")],
+    # dead grass over dark earth, purple in the shade like the night woods
+    "woods": [(0, 64, "#4a3b3e"), (0, 13, "#7d7648"), (3, 3, "#9a925a"), (10, 3, "#5e5a38"),
+              (34, 12, "#3d3036"), (46, 18, "#30262f"), (40, 2, "#56454a")],
+    # pink icing over a biscuit with a cream filling
+    "candy": [(0, 64, "#e2a86a"), (0, 15, "#ff8fc8"), (3, 4, "#ffc2e2"), (12, 3, "#ff5fa8"),
+              (17, 3, "#efbd82"), (32, 8, "#fff0a8"), (33, 2, "#ffffff"), (38, 2, "#f0d880"),
+              (40, 24, "#d3955a"), (54, 2, "#bf8049")],
+    # mossy mud: a green mat over wet black-brown mud with a murky seam
+    "swamp": [(0, 64, "#5a4a36"), (0, 13, "#6f8f4a"), (3, 3, "#c2e05a"), (10, 3, "#4f6f3a"),
+              (30, 3, "#4f6f4a"), (34, 12, "#4b3d2d"), (46, 18, "#3c3124"), (50, 2, "#55473a")],
+    # wind-rippled desert sand over a red rock stripe and deep sand
+    "desert": [(0, 64, "#e0a860"), (0, 13, "#f6d08e"), (3, 2, "#fde6b8"), (7, 2, "#ebbd76"),
+               (10, 3, "#dba565"), (15, 3, "#e8b46d"), (30, 4, "#c96a3a"), (34, 12, "#d09050"),
+               (46, 18, "#b97a40")],
+    # sandstone: a capstone over courses of blocks with their mortar
+    "pyramid": [(0, 64, "#e2b05e"), (0, 12, "#f2d08a"), (3, 2, "#fff0b8"), (9, 3, "#d8a453"),
+                (14, 15, "#e6b665"), (29, 3, "#a86e35"), (32, 14, "#d8a453"), (46, 3, "#a86e35"),
+                (49, 15, "#cf9a4a"), (14, 2, "#f4cf88"), (32, 2, "#e9bc6c"), (49, 2, "#dfae5e")],
+    # a bamboo rail on lacquered red over grey stone courses
+    "hills": [(0, 64, "#8a9098"), (0, 11, "#7cb342"), (2, 3, "#c5e1a5"), (8, 3, "#558b2f"),
+              (13, 4, "#e53935"), (16, 1, "#b71c1c"), (19, 12, "#9aa0a8"), (31, 2, "#5f656c"),
+              (33, 13, "#858b93"), (46, 2, "#5f656c"), (48, 16, "#737981"), (19, 2, "#b4bac2")],
+}
+# Where each area's walkable top ends in its ink line.
+FLOOR_RIM = {"beach": 13, "woods": 13, "candy": 15, "swamp": 13, "desert": 13, "pyramid": 12, "hills": 11}
+
+
+@painter("suelo_skin")
+def paint_suelo_skin(p, f):
+    out = [rect(0, y, p.w, h, col, stroke=None) for y, h, col in FLOOR_BANDS[p.area]]
+    rim = FLOOR_RIM[p.area]
+    out.append(rect(0, rim, p.w, 2, INK, stroke=None))
+    out.append(rect(0, 0, p.w, 2, INK, stroke=None))
+    return "".join(out)
+
+
+# Each area's one-way floor: a board on three legs, in the colours of its floor.
+SHELF = {  # board, legs
+    "beach": ("#e9c676", "#a0703d"), "woods": ("#7d7648", "#3d3036"), "candy": ("#ff8fc8", "#d3955a"),
+    "swamp": ("#6f8f4a", "#4b3d2d"), "desert": ("#dba565", "#b97a40"), "pyramid": ("#e6b665", "#a86e35"),
+    "hills": ("#7cb342", "#737981"),
+}
+
+
+def shelf(board, legs):
+    out = [rect(1.5, 1.5, 125, 12, board, r=3), rect(3, 9, 122, 4, shade(board, 0.8), stroke=None)]
     for x in (10, 64, 118):
-        out.append(rect(x - 4, 13, 8, 10, "#8d5a36", r=1, sw=2))
+        out.append(rect(x - 4, 13, 8, 10, legs, r=1, sw=2))
     for x in (32, 96):
         out.append(line(x, 3, x, 12, sw=1.5))
     return "".join(out)
+
+
+@painter("suelo2_skin")
+def paint_suelo2_skin(p, f):
+    return shelf(*SHELF[p.area])
+
+
+@painter("suelo2")
+def paint_suelo2(p, f):
+    return shelf("#c98b4f", "#8d5a36")
 
 
 @painter("platform")

@@ -63,6 +63,12 @@ S("spr_suelo3_skin", 192, 32, origin="tl", paint="platform", style="wood")
 S("spr_suelo3_skin2", 192, 32, origin="tl", paint="platform", style="candy")
 S("spr_suelo3_skin3", 128, 32, origin="tl", paint="platform", style="stone")
 S("spr_tope_bala", 32, 32, origin="tl", paint="tope")
+# Each area's skins of the floor and the one-way floor: the same sizes and boxes as spr_suelo
+# and spr_suelo2, in the colours of the area's backdrop.
+for skin, area in [("playa", "beach"), ("bosque", "woods"), ("dulce", "candy"), ("pantano", "swamp"),
+                   ("desierto", "desert"), ("piramide", "pyramid"), ("colinas", "hills")]:
+    S("spr_suelo_" + skin, 64, 64, origin="tl", paint="suelo_skin", area=area)
+    S("spr_suelo2_" + skin, 128, 24, origin="tl", paint="suelo2_skin", area=area)
 
 section("props")
 # --- Cones, signs, coins and the E prompt.

@@ -14,6 +14,7 @@ struct Placed {
   int x = 0, y = 0;
   double xscale = 1, yscale = 1;
   bool scaled = false;  // writes xscale and yscale
+  std::string sprite;   // the picture it is drawn with, "" for its kind's
 };
 
 // A place on a floor's top where something can stand: its centre x and the floor's top.

@@ -36,7 +36,17 @@ std::string num(double v) {
 std::string instance(const Placed& p) {
   std::string s = "  {\"kind\": \"" + p.kind + "\", \"x\": " + num(p.x) + ", \"y\": " + num(p.y);
   if (p.scaled) s += ", \"xscale\": " + num(p.xscale) + ", \"yscale\": " + num(p.yscale);
+  if (!p.sprite.empty()) s += ", \"sprite\": \"" + p.sprite + "\"";
   return s + "}";
+}
+
+// Dresses the floors in the skin of the area the backdrop shows.
+void dressFloors(std::vector<Placed>& all, const char* backdrop) {
+  FloorSkin skin = floorSkin(backdrop);
+  for (Placed& p : all) {
+    if (p.kind == "suelo") p.sprite = skin.floor;
+    else if (p.kind == "suelo_atravesar") p.sprite = skin.oneWay;
+  }
 }
 
 std::string roomJson(const std::string& name, int width, int height, int background,
@@ -165,6 +175,7 @@ RoomText levelRoom(int level) {
   all.push_back({"miravela", l.startX, l.startTop - kWalkerHalfHeight});
   placeGoals(l, site, all);
   placeEnemies(level, l, site, all);
+  dressFloors(all, z.backdrop);
   t.room = roomJson(t.name, l.width, l.height, z.background, all);
   t.route = routeJson(t.name, l, l.endRight - kSignInset);
   return t;
@@ -195,6 +206,7 @@ RoomText waveRoom(int special) {
     all.push_back({w.platform, (left + right) / 2, railTop});
   }
   all.push_back({"miravela", w.startX, kWaveGround - kWalkerHalfHeight});
+  dressFloors(all, w.backdrop);
   t.room = roomJson(t.name, width, kWaveHeight, w.background, all);
   return t;
 }

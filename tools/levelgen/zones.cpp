@@ -29,7 +29,31 @@ constexpr std::array<ZoneStyle, 9> kZones = {{
     {"fondo07", "ninja01", "suelo_plataforma2", 0x304838, {125, 140}, {5, 5}, {3, 3}, {10, 14}, 9, 5, 0.5, {1, 2, 4, 3, 5, 0, 4, 1, 2}},
 }};
 
+// Each backdrop's area dresses its floors: the beach's sand, the woods' dead grass, the
+// candy fields' icing, the swamp's moss, the desert's sand, the pyramids' sandstone and the
+// hills' bamboo and stone.
+struct AreaFloors {
+  std::string_view backdrop;
+  FloorSkin skin;
+};
+constexpr std::array<AreaFloors, 8> kAreaFloors = {{
+    {"fondo01", {"spr_suelo_playa", "spr_suelo2_playa"}},
+    {"fondo02", {"spr_suelo_desierto", "spr_suelo2_desierto"}},
+    {"fondo03", {"spr_suelo_bosque", "spr_suelo2_bosque"}},
+    {"fondo04", {"spr_suelo_dulce", "spr_suelo2_dulce"}},
+    {"fondo05", {"spr_suelo_pantano", "spr_suelo2_pantano"}},
+    {"fondo06", {"spr_suelo_piramide", "spr_suelo2_piramide"}},
+    {"fondo07", {"spr_suelo_colinas", "spr_suelo2_colinas"}},
+    {"fondo_gatos", {"spr_suelo_dulce", "spr_suelo2_dulce"}},
+}};
+
 }  // namespace
+
+FloorSkin floorSkin(std::string_view backdrop) {
+  for (const AreaFloors& a : kAreaFloors)
+    if (a.backdrop == backdrop) return a.skin;
+  return {"", ""};
+}
 
 const ZoneStyle& zoneStyle(int zone) { return kZones[std::size_t(zone - 1)]; }
 

@@ -2,6 +2,8 @@
 // and how often each kind of stretch comes up.
 #pragma once
 
+#include <string_view>
+
 namespace levelgen {
 
 enum Feature { kFlat, kStep, kPit, kPillar, kLedges, kShelf, kTower, kPyramid, kBay, kFeatureCount };
@@ -24,6 +26,13 @@ struct ZoneStyle {
 };
 
 const ZoneStyle& zoneStyle(int zone);
+
+// The floor pictures of the area a backdrop shows ("" for the plain ones).
+struct FloorSkin {
+  const char* floor;    // over every `suelo`
+  const char* oneWay;   // over every `suelo_atravesar`
+};
+FloorSkin floorSkin(std::string_view backdrop);
 
 // lo at t = 0, hi at t = 1, rounded to the nearest.
 int lerp(Range r, double t);

@@ -28,16 +28,18 @@ bool oneWayOpen(const Miravela& h, double floorTop) { return h.lowerEdge() > flo
 double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // A one-way floor of the level rooms or the city: no image of its own, its shape either
-// the solid picture or none.
+// the solid picture or none. It is drawn as the solid picture, or as the area's skin a
+// room gives it, which never changes its shape.
 class OneWayFloor : public Instance {
  public:
   void onCreate() override {
     solid_ = spriteId("spr_suelo2");
+    drawn_ = sprite >= 0 ? sprite : solid_;
     sprite = -1;
     mask = solid_;
   }
   void onDraw() override {
-    world().renderer().sprite(solid_, 0, x, y, xscale, yscale, 0, kWhite, 1);
+    world().renderer().sprite(drawn_, 0, x, y, xscale, yscale, 0, kWhite, 1);
   }
 
  protected:
@@ -46,6 +48,7 @@ class OneWayFloor : public Instance {
     if (Miravela* h = findHeroine(world())) mask = oneWayOpen(*h, y) ? kMaskNone : solid_;
   }
   int solid_ = -1;
+  int drawn_ = -1;
 };
 
 class SueloAtravesar : public OneWayFloor {
@@ -122,7 +125,8 @@ class Plataforma2 : public Plataforma {
 }  // namespace
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add({.name = "suelo", .sprite = "spr_suelo", .depth = kFloorDepth, .isStatic = true});
+  // A room may dress a floor in its area's skin; the shape stays the plain floor's.
+  r.add({.name = "suelo", .sprite = "spr_suelo", .mask = "spr_suelo", .depth = kFloorDepth, .isStatic = true});
   r.add<SueloAtravesar>({.name = "suelo_atravesar", .parent = "suelo", .mask = "spr_suelo2", .depth = kFloorDepth,
                          .isStatic = true});
   r.add<SueloAtravesarCiudad>({.name = "suelo_atravesar_ciudad", .parent = "suelo", .mask = "spr_suelo2",
