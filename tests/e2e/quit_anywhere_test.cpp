@@ -142,4 +142,43 @@ TEST(QuitAnywhere, TheFirstWinIsKeptWholeOrNotAtAll) {
   }
 }
 
+// Experience earned in all, from the level reached and what is left of it.
+double earned(Player& p) {
+  double total = p.st("expactual");
+  for (int l = 1; l < p.st("nivel"); ++l) total += 5.0 * l * l;
+  return total;
+}
+
+TEST(QuitAnywhere, TheMapsLevelUpsAreKeptWholeOrNotAtAll) {
+  constexpr double kExperience = 1000;  // seven levels' worth, raised on the map one a frame
+  std::string base = mvtest::tempDir();
+  {
+    Player seed(base);
+    seed.writeSave("General", "tutorialprogreso", 3);
+    seed.writeSave("General", "tutorialacabado", 1);
+    seed.writeSave("General", "expactual", kExperience);
+  }
+  // Play, then P at once (before the city's portrait could level her up), then the map.
+  Player live(copyOf(base));
+  live.useKeyboard(true);
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(live));
+  ASSERT_EQ(live.room(), "room_ciudad");
+  live.key(mv::key::P);
+  ASSERT_TRUE(live.untilRoom("room_perfil", 3));
+  ASSERT_EQ(live.st("nivel"), 1);
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(live));
+  live.frames(20);
+  ASSERT_GT(live.st("nivel"), 5) << "the map turned the experience into levels";
+  auto events = live.events();
+  uint64_t mapEntry = roomChanges(live.script()).back(), end = live.w().frameNumber();
+  for (uint64_t stop = mapEntry - 2; stop <= end; ++stop) {
+    SCOPED_TRACE("quit after frame " + std::to_string(stop));
+    Player p(copyOf(base));
+    replayAndQuit(p.saveDir(), events, stop);
+    ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+    EXPECT_EQ(earned(p), kExperience);
+    EXPECT_EQ(p.st("puntosdehabilidad"), 5 * p.st("nivel"));
+  }
+}
+
 }  // namespace
