@@ -203,6 +203,45 @@ inline std::vector<std::string> changedProgress(const std::map<std::string, doub
   return out;
 }
 
+constexpr const char* kEnemyKinds[] = {"zombie01", "zombie_especial", "gato01", "gato_especial",
+                                       "explorador01", "explorador_especial", "ninja01", "ninja_especial"};
+
+inline mv::Instance* nearestEnemy(Player& p) {
+  mv::Instance* h = p.w().first("miravela");
+  mv::Instance* best = nullptr;
+  for (const char* k : kEnemyKinds)
+    for (mv::Instance* e : p.w().all(k))
+      if (e->y > p.w().roomHeight()) continue;  // fell through a gap: out of sight for good
+      else if (!best || std::hypot(e->x - h->x, e->y - h->y) < std::hypot(best->x - h->x, best->y - h->y)) best = e;
+  return best;
+}
+
+// Fights with the shoot button: goes near the nearest enemy, faces it and shoots, until no
+// enemy is left or `max` frames pass.
+inline bool shootEveryEnemy(Player& p, int max) {
+  constexpr double kRange = 350, kSameHeight = 60;
+  for (int i = 0; i < max; ++i) {
+    if (p.st("muerte") != 0) return false;
+    mv::Instance* e = nearestEnemy(p);
+    if (!e) return true;
+    auto* h = dynamic_cast<mv::game::Miravela*>(p.w().first("miravela"));
+    if (!h) return false;
+    double dx = e->x - h->x;
+    if (std::abs(dx) > kRange || std::abs(e->y - h->y) > kSameHeight) {
+      p.reach("miravela", e, 10);
+      continue;
+    }
+    int dir = dx > 0 ? 1 : -1;
+    if (h->facing() != dir) {
+      p.hold(dir);
+      p.frames(1);
+      p.hold(0);
+    }
+    p.tapControl(kShootX, kShootY);
+  }
+  return nearestEnemy(p) == nullptr;
+}
+
 // The new game up to the city, as one stage.
 inline void newGameToCity(Player& p) {
   launchAndPlay(p);

@@ -89,45 +89,6 @@ TEST(LaterGame, ADeathAmongEnemiesReturnsToTheMapWithNothingWon) {
   EXPECT_EQ(p.st("escudoactual"), 100);
 }
 
-constexpr const char* kEnemyKinds[] = {"zombie01", "zombie_especial", "gato01", "gato_especial",
-                                       "explorador01", "explorador_especial", "ninja01", "ninja_especial"};
-
-mv::Instance* nearestEnemy(Player& p) {
-  mv::Instance* h = p.w().first("miravela");
-  mv::Instance* best = nullptr;
-  for (const char* k : kEnemyKinds)
-    for (mv::Instance* e : p.w().all(k))
-      if (e->y > p.w().roomHeight()) continue;  // fell through a gap: out of sight for good
-      else if (!best || std::hypot(e->x - h->x, e->y - h->y) < std::hypot(best->x - h->x, best->y - h->y)) best = e;
-  return best;
-}
-
-// Fights with the shoot button: goes near the nearest enemy, faces it and shoots, until no
-// enemy is left or `max` frames pass.
-bool shootEveryEnemy(Player& p, int max) {
-  constexpr double kRange = 350, kSameHeight = 60;
-  for (int i = 0; i < max; ++i) {
-    if (p.st("muerte") != 0) return false;
-    mv::Instance* e = nearestEnemy(p);
-    if (!e) return true;
-    auto* h = dynamic_cast<mv::game::Miravela*>(p.w().first("miravela"));
-    if (!h) return false;
-    double dx = e->x - h->x;
-    if (std::abs(dx) > kRange || std::abs(e->y - h->y) > kSameHeight) {
-      p.reach("miravela", e, 10);
-      continue;
-    }
-    int dir = dx > 0 ? 1 : -1;
-    if (h->facing() != dir) {
-      p.hold(dir);
-      p.frames(1);
-      p.hold(0);
-    }
-    p.tapControl(e2e::kShootX, e2e::kShootY);
-  }
-  return nearestEnemy(p) == nullptr;
-}
-
 TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {
   Player p;
   writeProgress(p, 40);
@@ -136,18 +97,18 @@ TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {
   ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 41, levelRoom(41)));
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_d"); }, 100)) << "the shoot button";
   int enemies = 0;
-  for (const char* k : kEnemyKinds) enemies += p.w().count(k);
+  for (const char* k : e2e::kEnemyKinds) enemies += p.w().count(k);
   ASSERT_GT(enemies, 0);
-  bool cleared = shootEveryEnemy(p, 5000);
+  bool cleared = e2e::shootEveryEnemy(p, 5000);
   if (!cleared) {
-    mv::Instance* e = nearestEnemy(p);
+    mv::Instance* e = e2e::nearestEnemy(p);
     mv::Instance* h = p.w().first("miravela");
     FAIL() << "muerte " << p.st("muerte") << " kills " << p.st("enemigoseliminadostotal") << " shots "
            << p.st("balasdisparadas") << " clip " << p.st("municionactual") << " enemy "
            << (e ? e->x : -1) << "," << (e ? e->y : -1) << " heroine " << (h ? h->x : -1) << "," << (h ? h->y : -1);
   }
   int lost = 0;
-  for (const char* k : kEnemyKinds)
+  for (const char* k : e2e::kEnemyKinds)
     for (mv::Instance* e : p.w().all(k)) lost += e->y > p.w().roomHeight();
   enemies -= lost;
   EXPECT_GT(enemies, 0);
@@ -184,7 +145,7 @@ TEST(LaterGame, AWaveLevelFromItsMapSiteIsClearedAndKept) {
   ASSERT_GT(waves, 0);
   for (int i = 0; i < 60 * 60 && p.room() == "room_especial01"; ++i) {
     ASSERT_EQ(p.st("muerte"), 0);
-    shootEveryEnemy(p, 30);
+    e2e::shootEveryEnemy(p, 30);
     p.frames(1);
   }
   ASSERT_EQ(p.room(), "room_mapa") << waves << " enemies; left " << p.st("enemigosrestantes");

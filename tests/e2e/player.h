@@ -51,6 +51,15 @@ class Player {
     game_ = std::make_unique<mvtest::HeadlessGame>(seed, saveDir_);
     ASSERT_TRUE(game_->w().startRoom("room_lanzador"));
   }
+  // Starts the program in a room of its own with some values set, as the replay driver's
+  // --room and --set do.
+  void launchRoom(const std::string& room, const std::vector<std::pair<std::string, double>>& sets = {},
+                  uint64_t seed = 1) {
+    quit();
+    game_ = std::make_unique<mvtest::HeadlessGame>(seed, saveDir_);
+    for (const auto& [name, value] : sets) w().state.set(name, value);
+    ASSERT_TRUE(w().startRoom(room));
+  }
   // Closes the program: every instance gets its room-end cleanup.
   void quit() {
     if (!game_) return;
