@@ -166,6 +166,13 @@ inline void travelToLevel(Player& p, int n, const std::string& room) {
   ASSERT_TRUE(p.untilRoom(room, 3));
 }
 
+// On the map with a level's panel open: the travel button.
+inline void travelToLevelFromPanel(Player& p, const std::string& room) {
+  ASSERT_TRUE(p.has("mapa_gui_viajar"));
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
+  ASSERT_TRUE(p.untilRoom(room, 3));
+}
+
 // A cone level: every cone, then the exit sign, back to the map.
 inline void winConeLevel(Player& p) {
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100)) << "the HUD comes after the fade-in";
