@@ -83,6 +83,10 @@ TEST(LongCampaign, EveryLevelFromTheMapThenTheCityWithEveryConeHome) {
   }
   EXPECT_EQ(p.st("conostotales"), 550) << "the 20 of a new game and the 530 of the cone levels";
   EXPECT_EQ(p.saved("Conos", "conostotales"), 550);
+  // The map posted the road's achievements on its entries: the last level, every cone home,
+  // a clear of each wave level.
+  for (int a : {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 32, 92, 99, 106, 113})
+    EXPECT_TRUE(p.game().services->unlocked().count(a)) << "achievement " << a;
 
   // A restart keeps the whole road.
   ASSERT_NO_FATAL_FAILURE(p.quit());
