@@ -248,3 +248,72 @@ TEST(Campaign, TheFirstLevelsOneAfterAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// The touch controls of a level used together: E with a second finger while the first holds
+// the pad, the down cell through a one-way floor, and the melee button on an enemy.
+TEST(TouchControls, TwoFingersTheDownCellAndTheMeleeButton) {
+  Player p;
+  writeProgress(p, 40);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 1, levelRoom(1)));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
+  // A cone that stands on a one-way floor.
+  mv::Instance* cone = nullptr;
+  for (mv::Instance* c : p.w().all("niveles_cono"))
+    for (mv::Instance* f : p.w().all("suelo_atravesar"))
+      if (c->x > f->x && c->x < f->x + 128 * f->xscale && c->y < f->y && c->y > f->y - 80) cone = c;
+  ASSERT_NE(cone, nullptr) << "level 1 keeps a cone on a one-way floor";
+  ASSERT_TRUE(p.reach("miravela", cone, e2e::kReachLevel));
+  auto* h = dynamic_cast<mv::game::Miravela*>(p.w().first("miravela"));
+  ASSERT_TRUE(p.until([&] { return h->vsp == 0; }, 60));
+  // Hold right on the pad and, with it held, tap E with another finger.
+  p.hold(1);
+  p.tapE();
+  p.hold(0);
+  EXPECT_EQ(p.st("mensajesalvado"), 1) << "E raised by a second finger";
+  p.frames(e2e::kBoxLook);
+  p.tapE();
+  // Down through the one-way floor she stands on.
+  double y = h->y;
+  ASSERT_LT(h->y, 1248 - 50) << "she stands on the one-way floor, above the ground";
+  constexpr double kDownX = 120 + 50, kDownY = 600 + 50;
+  p.fingerDown(900, kDownX, kDownY);
+  p.frames(20);
+  p.fingerUp(900, kDownX, kDownY);
+  p.frames(1);
+  EXPECT_GT(h->y, y + 50) << "she dropped through";
+}
+
+TEST(TouchControls, TheMeleeButtonBeatsAnEnemy) {
+  Player p;
+  writeProgress(p, 40);
+  p.writeSave("Stats", "maxsalud", 1e6);
+  p.writeSave("Stats", "basemelee", 1e6);
+  ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 41, levelRoom(41)));
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_a"); }, 100));
+  double before = p.st("enemigoseliminadostotal");
+  for (int i = 0; i < 3000 && p.st("enemigoseliminadostotal") == before; ++i) {
+    mv::Instance* e = e2e::nearestEnemy(p);
+    ASSERT_NE(e, nullptr);
+    auto* h = dynamic_cast<mv::game::Miravela*>(p.w().first("miravela"));
+    double dx = e->x - h->x;
+    if (std::abs(dx) > 90 || std::abs(e->y - h->y) > 60) {
+      p.reach("miravela", e, 5);
+      continue;
+    }
+    int dir = dx > 0 ? 1 : -1;
+    if (h->facing() != dir) {
+      p.hold(dir);
+      p.frames(1);
+      p.hold(0);
+    }
+    p.tapControl(e2e::kStrikeX, e2e::kStrikeY);
+  }
+  EXPECT_GT(p.st("enemigoseliminadostotal"), before);
+  EXPECT_EQ(p.st("balasdisparadas"), 0) << "no shot fired: the strike did it";
+}
+
+}  // namespace
