@@ -84,12 +84,35 @@ TEST(Playthrough, TheCourseFromTheKeyboard) {
   pointer = p.w().first("mapa_puntero");
   EXPECT_NEAR(pointer->x, px, 1e-9);
   EXPECT_NEAR(pointer->y, py, 1e-9);
-  // Level 2, given up with K.
+  // Level 2: P does nothing in a level; the sign with cones missing shows its box, which E
+  // closes; then K gives the level up.
   ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 2, "room_nivel002"));
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
+  p.key(mv::key::P);
+  EXPECT_EQ(p.room(), "room_nivel002");
+  ASSERT_TRUE(p.reach("miravela", p.w().first("niveles_cartel"), e2e::kReachLevel));
+  p.key(mv::key::E);
+  EXPECT_EQ(p.st("mensajefaltanconos"), 1) << "cones are missing";
+  EXPECT_FALSE(p.has("gui_boton_s")) << "the box leaves only E";
+  p.frames(e2e::kBoxLook);
+  p.key(mv::key::E);
+  EXPECT_EQ(p.st("mensajefaltanconos"), 2);
+  EXPECT_TRUE(p.has("gui_boton_s")) << "closing it brings the HUD back";
+  p.key(mv::key::E);
+  EXPECT_EQ(p.st("mensajefaltanconos"), 2) << "the sign waits 30 frames before it answers again";
+  p.frames(30);
+  EXPECT_EQ(p.st("mensajefaltanconos"), 0);
   p.key(mv::key::K);
   ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
   EXPECT_EQ(p.st("nivel002"), 0);
+  // K in the city does nothing.
+  ASSERT_TRUE(p.tapRoomKind("mapa_castillo"));
+  ASSERT_TRUE(p.untilRoom("room_ciudad", 3));
+  ASSERT_NO_FATAL_FAILURE(e2e::waitForCityHud(p));
+  p.key(mv::key::K);
+  p.frames(5);
+  EXPECT_EQ(p.st("muerte"), 0);
+  EXPECT_EQ(p.room(), "room_ciudad");
 }
 
 }  // namespace
