@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "content/autoplay_bot.h"
 #include "e2e/player.h"
 #include "game/core/state.h"
 
@@ -247,6 +248,32 @@ inline bool shootEveryEnemy(Player& p, int max) {
     p.tapControl(kShootX, kShootY);
   }
   return nearestEnemy(p) == nullptr;
+}
+
+// A level of the later road: played by touch as above, and where the player's steering
+// cannot find its way (the rooms are generated and change), handed to the content bot,
+// which follows the route the generator recorded beside the room.
+inline void winLevel(Player& p, const std::string& room) {
+  constexpr int kBotFrames = 60 * 60 * 3;
+  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100)) << "the HUD comes after the fade-in";
+  bool byTouch = true;
+  while (mv::Instance* cone = nearest(p, "niveles_cono")) {
+    if (!p.reach("miravela", cone, kReachLevel)) {
+      byTouch = false;
+      break;
+    }
+    p.tapE();
+    p.frames(kBoxLook);
+    p.tapE();
+  }
+  if (byTouch && p.reach("miravela", p.w().first("niveles_cartel"), kReachLevel)) {
+    p.tapE();
+    ASSERT_TRUE(p.untilRoom("room_mapa", 20));
+    return;
+  }
+  std::printf("[ e2e ] %s: the player's steering lost its way; the content bot plays on\n", room.c_str());
+  content::Bot bot(p.game());
+  ASSERT_TRUE(bot.playLevel(room, kBotFrames)) << bot.failure;
 }
 
 // The new game up to the city, as one stage.

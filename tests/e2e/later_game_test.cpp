@@ -115,7 +115,7 @@ TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {
   EXPECT_EQ(p.st("enemigoseliminadostotal"), enemies);
   EXPECT_GT(p.st("balasdisparadas"), 0);
   double shots = p.st("balasdisparadas");
-  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(41)));
   p.frames(5);
   EXPECT_EQ(p.saved("Estadisticas", "enemigoseliminadostotal"), enemies) << "the map saves the statistics";
   ASSERT_NO_FATAL_FAILURE(p.quit());
@@ -224,7 +224,7 @@ TEST(Campaign, TheFirstLevelsOneAfterAnother) {
     EXPECT_EQ(p.st("mapaseleccionado"), 0) << "a locked node answers no tap";
     ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, n, levelRoom(n)));
     double toRescue = p.st("conosporsalvar");
-    ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+    ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(n)));
     p.frames(5);
     cones += toRescue;
     EXPECT_EQ(p.st("conostotales"), cones);
@@ -235,7 +235,7 @@ TEST(Campaign, TheFirstLevelsOneAfterAnother) {
   ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
   ASSERT_TRUE(p.untilRoom(levelRoom(kLevels), 3));
   EXPECT_EQ(p.st("misioncompletada"), 1) << "a replay";
-  ASSERT_NO_FATAL_FAILURE(e2e::winConeLevel(p));
+  ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(kLevels)));
   p.frames(5);
   EXPECT_EQ(p.st("conostotales"), cones);
   EXPECT_EQ(p.st("expactual"), exp);
