@@ -181,4 +181,41 @@ TEST(QuitAnywhere, TheMapsLevelUpsAreKeptWholeOrNotAtAll) {
   }
 }
 
+TEST(QuitAnywhere, ALevelUpInPlayAndAGiveUpAreKeptWholeOrNotAtAll) {
+  // Exactly one level's worth: the map leaves it (its test is strict), the level's portrait
+  // takes it as soon as the HUD is built, and K gives the level up at that moment.
+  constexpr double kExperience = 5;
+  std::string base = mvtest::tempDir();
+  {
+    Player seed(base);
+    seed.writeSave("General", "tutorialprogreso", 3);
+    seed.writeSave("General", "tutorialacabado", 1);
+    seed.writeSave("General", "expactual", kExperience);
+  }
+  Player live(copyOf(base));
+  live.useKeyboard(true);
+  ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(live));
+  live.key(mv::key::P);
+  ASSERT_TRUE(live.untilRoom("room_perfil", 3));
+  ASSERT_NO_FATAL_FAILURE(e2e::openMapFromProfile(live));
+  ASSERT_EQ(live.st("nivel"), 1) << "no level-up on the map at equality";
+  ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(live, 1, "room_nivel001"));
+  ASSERT_TRUE(live.until([&] { return live.st("nivel") == 2; }, 100)) << "the portrait's level-up";
+  live.key(mv::key::K);
+  ASSERT_TRUE(live.untilRoom("room_mapa", e2e::kFadeFrames));
+  live.frames(10);
+  auto events = live.events();
+  auto changes = roomChanges(live.script());
+  uint64_t levelStart = changes[changes.size() - 2], end = live.w().frameNumber();
+  for (uint64_t stop = levelStart + 40; stop <= end; ++stop) {
+    SCOPED_TRACE("quit after frame " + std::to_string(stop));
+    Player p(copyOf(base));
+    replayAndQuit(p.saveDir(), events, stop);
+    ASSERT_NO_FATAL_FAILURE(e2e::launchAndPlay(p));
+    EXPECT_EQ(earned(p), kExperience);
+    EXPECT_EQ(p.st("puntosdehabilidad"), 5 * p.st("nivel"));
+    EXPECT_EQ(p.st("nivel001"), 0);
+  }
+}
+
 }  // namespace
