@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef MV_HAVE_SDL
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -88,7 +89,12 @@ void BM_DrawFrame(benchmark::State& state) {
   state.counters["sprites"] = double(scene.draws.size() + 1);
   state.counters["texts"] = double(scene.texts.size());
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+// The median is the figure; the fastest repetition shows the cost on a quiet machine.
+BENCHMARK(BM_DrawFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace
 #endif

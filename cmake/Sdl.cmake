@@ -9,6 +9,8 @@ file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.c
 add_library(platform_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(platform_sdl PUBLIC platform_headless engine PkgConfig::SDL2)
 target_compile_definitions(platform_sdl PUBLIC MV_HAVE_SDL=1)
+# The drawing loops run for every pixel of every frame: optimised whatever the build type.
+target_compile_options(platform_sdl PRIVATE -O3)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   add_executable(miravela ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

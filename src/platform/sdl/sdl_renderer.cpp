@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <immintrin.h>
@@ -15,6 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCornerSegments = 8;  // straight pieces per rounded corner
 constexpr double kCullMargin = 2;
+constexpr int kGroup = 8;  // pixels blended at once
 constexpr int kPrefetchRows = 2;  // canvas rows fetched ahead of the one being blended
 
 SDL_Color colorOf(Color c, double alpha) {
@@ -125,8 +127,19 @@ void blendTail(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade) {
 template <bool kTinted, bool kFaded>
 void blendSpan(Uint32* d, const Uint32* s, int n, __m128i tint, __m128i fade) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  int done = avx2 ? blend8<kTinted, kFaded>(d, s, n, tint, fade) : 0;
-  done += blend4<kTinted, kFaded>(d + done, s + done, n - done, tint, fade);
+  if (avx2) {
+    int done = blend8<kTinted, kFaded>(d, s, n, tint, fade);
+    int m = n - done;
+    if (m == 0) return;
+    // The last few pixels as one group of eight, the missing ones clear.
+    Uint32 sb[8] = {}, db[8] = {};
+    std::memcpy(sb, s + done, size_t(m) * 4);
+    std::memcpy(db, d + done, size_t(m) * 4);
+    blend8<kTinted, kFaded>(db, sb, 8, tint, fade);
+    std::memcpy(d + done, db, size_t(m) * 4);
+    return;
+  }
+  int done = blend4<kTinted, kFaded>(d, s, n, tint, fade);
   blendTail<kTinted, kFaded>(d + done, s + done, n - done, tint, fade);
 }
 
@@ -288,6 +301,11 @@ bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FR
       l = std::max(l, a);
       r = std::min(r, b);
       if (l >= r) continue;
+      // Whole groups of eight where the frame allows: the columns added are clear.
+      int need = (kGroup - (r - l) % kGroup) % kGroup;
+      int grow = std::min(need, right - r);
+      r += grow;
+      l -= std::min(need - grow, l - left);
     }
     const Uint32* from = srow + (l - x0);
     if (flipX) {
