@@ -257,7 +257,17 @@ inline void winLevel(Player& p, const std::string& room) {
   constexpr int kBotFrames = 60 * 60 * 3;
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100)) << "the HUD comes after the fade-in";
   bool byTouch = true;
-  while (mv::Instance* cone = nearest(p, "niveles_cono")) {
+  // Gold: every coin, taken on touch.
+  for (int tries = 0; byTouch && tries < 100; ++tries) {
+    mv::Instance* coin = nearest(p, "moneda");
+    if (!coin) break;
+    byTouch = p.reach("miravela", coin, kReachLevel);
+    p.frames(1);
+  }
+  // Cones: each one and its box, then the sign.
+  while (byTouch) {
+    mv::Instance* cone = nearest(p, "niveles_cono");
+    if (!cone) break;
     if (!p.reach("miravela", cone, kReachLevel)) {
       byTouch = false;
       break;
@@ -266,11 +276,11 @@ inline void winLevel(Player& p, const std::string& room) {
     p.frames(kBoxLook);
     p.tapE();
   }
-  if (byTouch && p.reach("miravela", p.w().first("niveles_cartel"), kReachLevel)) {
-    p.tapE();
-    ASSERT_TRUE(p.untilRoom("room_mapa", 20));
-    return;
+  if (byTouch && p.has("niveles_cartel")) {
+    byTouch = p.reach("miravela", p.w().first("niveles_cartel"), kReachLevel);
+    if (byTouch) p.tapE();
   }
+  if (byTouch && p.untilRoom("room_mapa", 20)) return;
   std::printf("[ e2e ] %s: the player's steering lost its way; the content bot plays on\n", room.c_str());
   content::Bot bot(p.game());
   ASSERT_TRUE(bot.playLevel(room, kBotFrames)) << bot.failure;

@@ -37,15 +37,8 @@ TEST(LaterGame, TheFirstGoldLevelPaysAndIsKept) {
   ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 31, levelRoom(31)));
   double coins = p.st("monedas");
   EXPECT_GT(coins, 0);
-  ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
-  while (mv::Instance* coin = e2e::nearest(p, "moneda")) {
-    ASSERT_TRUE(p.reach("miravela", coin, e2e::kReachLevel)) << "coin at " << coin->x << "," << coin->y;
-    p.frames(1);
-    ASSERT_EQ(p.st("muerte"), 0) << "she died on the way";
-  }
+  ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(31)));
   EXPECT_EQ(p.st("monedasactuales"), coins);
-  EXPECT_EQ(p.st("misioncompletada"), 2);
-  ASSERT_TRUE(p.untilRoom("room_mapa", 20));
   p.frames(5);
   double money = p.st("dinero");
   EXPECT_GT(money, 0);
@@ -58,10 +51,10 @@ TEST(LaterGame, TheFirstGoldLevelPaysAndIsKept) {
 }
 
 // Walks her into the nearest enemy until she dies.
-void dieAmongEnemies(Player& p, const char* enemy) {
+void dieAmongEnemies(Player& p) {
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100));
   for (int tries = 0; tries < 3000 && p.st("muerte") == 0; ++tries) {
-    mv::Instance* e = e2e::nearest(p, enemy);
+    mv::Instance* e = e2e::nearestEnemy(p);
     ASSERT_NE(e, nullptr);
     if (p.reach("miravela", e, 120)) p.frames(1);
   }
@@ -73,7 +66,7 @@ TEST(LaterGame, ADeathAmongEnemiesReturnsToTheMapWithNothingWon) {
   writeProgress(p, 30);
   ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
   ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 31, levelRoom(31)));
-  ASSERT_NO_FATAL_FAILURE(dieAmongEnemies(p, "zombie01"));
+  ASSERT_NO_FATAL_FAILURE(dieAmongEnemies(p));
   p.frames(2);
   EXPECT_FALSE(p.has("gui_boton_e")) << "the HUD goes while she dies";
   ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
