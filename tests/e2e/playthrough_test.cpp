@@ -67,6 +67,10 @@ TEST(Playthrough, TheCourseFromTheKeyboard) {
   // X closes the panel; P opens the profile, whose open-map button brings the pointer back.
   p.key(mv::key::X);
   EXPECT_EQ(p.st("mapaseleccionado"), 0);
+  // Z with nothing selected goes nowhere.
+  p.key(mv::key::Z);
+  p.frames(2);
+  EXPECT_EQ(p.room(), "room_mapa");
   mv::Instance* pointer = p.w().first("mapa_puntero");
   ASSERT_NE(pointer, nullptr);
   // The arrow keys move the pointer.
