@@ -121,6 +121,59 @@ TEST_F(Offscreen, PicturesKeptAsRunsMirrorAndFade) {
   }
 }
 
+// Pictures and runs drawn straight onto the canvas, stretched, shrunk or mirrored, look as
+// SDL's own software drawing of them does.
+TEST_F(Offscreen, DirectDrawingMatchesSdlsOwn) {
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sw = SDL_CreateSoftwareRenderer(other);
+  ASSERT_NE(sw, nullptr);
+  {
+    mv::sdl::SdlRenderer sdlOnly(sw);  // no target surface: SDL draws everything
+    std::string error;
+    ASSERT_TRUE(sdlOnly.load(&error)) << error;
+    struct Case {
+      const char* picture;
+      double xscale, yscale, alpha;
+      mv::Color tint;
+    } cases[] = {{"spr_miravela01_idle", 1, 1, 1, mv::kWhite},    {"spr_miravela01_idle", -1, 1, 1, mv::kWhite},
+                 {"spr_miravela01_idle", 2, 1.5, 1, mv::kWhite},  {"spr_miravela01_idle", -1.5, 2, 0.6, mv::kWhite},
+                 {"spr_miravela01_idle", 0.5, 0.5, 1, mv::kWhite}, {"spr_zombie01_run", 1, 1, 1, mv::kYellow},
+                 {"spr_back01", 1, 1, 0.5, mv::kWhite},            {"spr_suelo", 20, 1, 1, mv::kWhite},
+                 {"spr_suelo", -3, 2, 0.7, mv::kCyan}};
+    for (const Case& c : cases) {
+      int spr = mv::spriteId(c.picture);
+      if (spr < 0) continue;
+      for (mv::sdl::SdlRenderer* each : {&r(), &sdlOnly}) {
+        each->beginFrame(mv::kBlue);
+        each->sprite(spr, 2, 400, 300, c.xscale, c.yscale, 0, c.tint, c.alpha);
+        each->endFrame();
+        SDL_RenderPresent(each->sdl());
+      }
+      // The same silhouette, and on it the same colours on the whole (the two may pick
+      // neighbouring picture pixels when they stretch, shrink or mirror).
+      int onlyOne = 0, drawn = 0;
+      double sumA[3] = {}, sumB[3] = {};
+      for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+          Uint32 a = at(x, y), b = mvtest::pixelAt(other, x, y);
+          bool inA = a != 0x0000FF, inB = b != 0x0000FF;
+          drawn += inB;
+          onlyOne += inA != inB;
+          for (int ch = 0; ch < 3; ++ch) {
+            sumA[ch] += (a >> (8 * ch)) & 0xFF;
+            sumB[ch] += (b >> (8 * ch)) & 0xFF;
+          }
+        }
+      ASSERT_GT(drawn, 0) << c.picture;
+      EXPECT_LT(onlyOne, drawn / 20 + 200) << c.picture << " " << c.xscale << "x" << c.yscale;
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(sumA[ch] / drawn, sumB[ch] / drawn, 4) << c.picture << " " << c.xscale << "x" << c.yscale;
+    }
+  }
+  SDL_DestroyRenderer(sw);
+  SDL_FreeSurface(other);
+}
+
 TEST_F(Offscreen, TheViewOffsetMovesTheRoomButNotTheInterface) {
   int block = mv::spriteId("spr_test_block");
   begin();

@@ -254,8 +254,7 @@ void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscal
     if (sx + reach < 0 || sy + reach < 0 || sx - reach > kGuiWidth || sy - reach > kGuiHeight) return;
   }
   int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-  if (p->runs && rotation == 0 && target_ && int(dst.w) == src.w && int(dst.h) == src.h)
-    return drawRuns(*p->runs, src, dst, flip, tint, alpha);
+  if (p->runs && rotation == 0 && target_) return drawRuns(*p->runs, src, dst, flip, tint, alpha);
   SDL_Texture* t = p->runs ? atlas_.textureOf(renderer_, spr) : p->texture;
   if (!t) return;
   SDL_SetTextureColorMod(t, Uint8(colorR(tint)), Uint8(colorG(tint)), Uint8(colorB(tint)));
@@ -275,7 +274,8 @@ void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscal
 // pixels at a time: faster than SDL's software blits, and mirroring needs no temporary copy.
 bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint,
                              double alpha) {
-  if (!target_ || !p.pixels || int(dst.w) != src.w || int(dst.h) != src.h) return false;
+  if (!target_ || !p.pixels) return false;
+  if (int(dst.w) != src.w || int(dst.h) != src.h) return drawScaled(p, src, dst, flip, tint, alpha);
   SDL_RenderFlush(renderer_);  // what was drawn before lies under this picture
   int x0 = int(dst.x), y0 = int(dst.y);
   SDL_Rect clip;
@@ -324,21 +324,69 @@ bool SdlRenderer::drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FR
 }
 
 // A picture kept as runs: each run is one colour, filled or blended over its span.
+// A picture stretched or shrunk, each screen pixel taking the nearest picture pixel, blended
+// straight onto the target surface a row at a time.
+bool SdlRenderer::drawScaled(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint,
+                             double alpha) {
+  int x0 = int(dst.x), y0 = int(dst.y);
+  int W = int(std::lround(dst.w)), H = int(std::lround(dst.h));
+  if (W <= 0 || H <= 0 || src.w <= 0 || src.h <= 0) return true;
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip;
+  SDL_GetClipRect(target_, &clip);
+  int left = std::max(x0, clip.x), right = std::min(x0 + W, clip.x + clip.w);
+  int top = std::max(y0, clip.y), bottom = std::min(y0 + H, clip.y + clip.h);
+  if (left >= right || top >= bottom) return true;
+  bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  double kx = double(W) / src.w, ky = double(H) / src.h;
+  BlendSpan span = blendSpanFor(tint, alphaByte(alpha));
+  std::vector<Uint32>& row = rowBuffer_;
+  row.resize(size_t(right - left));
+  // Which picture column each screen column shows (the same for every row).
+  std::vector<int>& columns = columnBuffer_;
+  columns.resize(size_t(right - left));
+  for (int x = left; x < right; ++x) {
+    int fx = std::min(src.w - 1, int((x - x0) / kx));
+    columns[size_t(x - left)] = flipX ? src.w - 1 - fx : fx;
+  }
+  int lastRow = -1;
+  for (int y = top; y < bottom; ++y) {
+    int fy = std::min(src.h - 1, int((y - y0) / ky));
+    if (flipY) fy = src.h - 1 - fy;
+    if (fy != lastRow) {
+      const Uint32* srow = reinterpret_cast<const Uint32*>(p.pixels + (src.y + fy) * p.pitch) + src.x;
+      for (size_t i = 0; i < row.size(); ++i) row[i] = srow[columns[i]];
+      lastRow = fy;
+    }
+    span(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + left, row.data(),
+         right - left);
+  }
+  return true;
+}
+
+// A picture kept as runs: each run is one colour, filled or blended over its span, at any
+// size (a run stretches with the picture).
 void SdlRenderer::drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint,
                            double alpha) {
   SDL_RenderFlush(renderer_);
   int x0 = int(dst.x), y0 = int(dst.y);
+  int W = int(std::lround(dst.w)), H = int(std::lround(dst.h));
+  if (W <= 0 || H <= 0 || src.w <= 0 || src.h <= 0) return;
+  double kx = double(W) / src.w, ky = double(H) / src.h;
   SDL_Rect clip;
   SDL_GetClipRect(target_, &clip);
-  int left = std::max(x0, clip.x), right = std::min(x0 + src.w, clip.x + clip.w);
-  int top = std::max(y0, clip.y), bottom = std::min(y0 + src.h, clip.y + clip.h);
+  int left = std::max(x0, clip.x), right = std::min(x0 + W, clip.x + clip.w);
+  int top = std::max(y0, clip.y), bottom = std::min(y0 + H, clip.y + clip.h);
   if (left >= right || top >= bottom) return;
   bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
   const int tr = colorR(tint), tg = colorG(tint), tb = colorB(tint);
   const bool tinted = (tint & 0xFFFFFF) != 0xFFFFFF;
   const int fade = alphaByte(alpha);
+  const bool unitX = W == src.w, unitY = H == src.h;
+  auto column = [&](int frameX) { return unitX ? frameX : int(std::lround(frameX * kx)); };
   for (int y = top; y < bottom; ++y) {
-    int sy = src.y + (flipY ? src.h - 1 - (y - y0) : y - y0);
+    int fy = unitY ? y - y0 : std::min(src.h - 1, int((y - y0) / ky));
+    int sy = src.y + (flipY ? src.h - 1 - fy : fy);
     if (sy < 0 || sy >= runs.h) continue;
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
     int px = 0;
@@ -350,8 +398,8 @@ void SdlRenderer::drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRec
       if (a0 >= src.x + src.w) break;
       if (a0 >= a1) continue;
       // The span on the screen, mirrored within the frame if need be.
-      int from = flipX ? x0 + src.w - (a1 - src.x) : x0 + (a0 - src.x);
-      int to = from + (a1 - a0);
+      int from = flipX ? x0 + W - column(a1 - src.x) : x0 + column(a0 - src.x);
+      int to = flipX ? x0 + W - column(a0 - src.x) : x0 + column(a1 - src.x);
       from = std::max(from, left);
       to = std::min(to, right);
       if (from >= to) continue;

@@ -40,10 +40,12 @@ class SdlRenderer : public Renderer {
  private:
   void setDrawColor(Color color, double alpha);
   void drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
+  bool drawScaled(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   bool drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
   std::vector<Uint32> rowBuffer_;
+  std::vector<int> columnBuffer_;
   Atlas atlas_;
   TextCache texts_;
   double dx_ = 0, dy_ = 0;
