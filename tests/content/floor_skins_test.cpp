@@ -56,7 +56,9 @@ TEST(FloorSkins, EachAreaDressesItsFloorsInItsOwnSkin) {
   EXPECT_EQ(floorOf.size(), 8u);  // seven backdrops and the special cat level's colours
   for (const auto& [a, fa] : floorOf)
     for (const auto& [b, fb] : floorOf)
-      if (a < b && !(kSameArea.count(a) && kSameArea.count(b))) EXPECT_NE(fa, fb) << a << " and " << b;
+      if (a < b && !(kSameArea.count(a) && kSameArea.count(b))) {
+        EXPECT_NE(fa, fb) << a << " and " << b;
+      }
 }
 
 }  // namespace

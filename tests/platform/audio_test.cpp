@@ -14,28 +14,31 @@ namespace {
 
 using mv::sdl::placeSound;
 
-TEST(SoundPlacement, ASourceOnTheListenersLeftIsHeardOnTheLeft) {
+TEST(SoundPlacement, ASourceOnTheHeroinesLeftIsHeardOnTheLeft) {
+  // The game places a source's emitter mirrored through the heroine (2 hx - x, as its
+  // enemies, sea strips and the noisy house do); the listener stands at the heroine.
   struct Case {
-    double sx, sy;
+    double sourceX, sy;
     int side;        // -1 louder left, 0 even, 1 louder right
     bool audible;
   } cases[] = {
-      {500, 300, 0, true},     // on the listener
-      {200, 300, -1, true},    // left
-      {800, 300, 1, true},     // right
+      {500, 300, 0, true},     // on the heroine
+      {200, 300, -1, true},    // on her left
+      {800, 300, 1, true},     // on her right
       {500, 0, 0, true},       // straight above
-      {-2000, 300, -1, false}, // far away
+      {-2000, 300, -1, false}, // far away on her left
   };
+  const double hx = 500;
   for (const Case& c : cases) {
-    mv::sdl::Placement p = placeSound(c.sx, c.sy, 500, 300);
+    mv::sdl::Placement p = placeSound(2 * hx - c.sourceX, c.sy, hx, 300);
     if (c.side < 0) {
-      EXPECT_GT(p.left, p.right) << c.sx;
+      EXPECT_GT(p.left, p.right) << c.sourceX;
     } else if (c.side > 0) {
-      EXPECT_GT(p.right, p.left) << c.sx;
+      EXPECT_GT(p.right, p.left) << c.sourceX;
     } else {
-      EXPECT_EQ(p.left, p.right) << c.sx;
+      EXPECT_EQ(p.left, p.right) << c.sourceX;
     }
-    EXPECT_EQ(p.volume > 0, c.audible) << c.sx;
+    EXPECT_EQ(p.volume > 0, c.audible) << c.sourceX;
   }
   EXPECT_EQ(placeSound(500, 300, 500, 300).volume, MIX_MAX_VOLUME);
   EXPECT_LT(placeSound(1700, 300, 500, 300).volume, placeSound(900, 300, 500, 300).volume);

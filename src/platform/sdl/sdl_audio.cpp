@@ -20,9 +20,12 @@ constexpr double kSilentReach = 1800;  // pixels from the listener where a sound
 
 }  // namespace
 
+// The listener faces out of the screen, towards the player: an emitter on its right is heard
+// on the left. The game places every emitter mirrored through the heroine (as far on one side
+// of her as its source stands on the other), so a source on her left is heard on the left.
 Placement placeSound(double sx, double sy, double lx, double ly) {
   Placement p;
-  double pan = std::clamp((sx - lx) / kPanWidth, -1.0, 1.0);  // -1 left .. 1 right
+  double pan = std::clamp((lx - sx) / kPanWidth, -1.0, 1.0);  // -1 left .. 1 right
   p.left = Uint8(std::lround(255 * std::min(1.0, 1 - pan)));
   p.right = Uint8(std::lround(255 * std::min(1.0, 1 + pan)));
   double d = std::hypot(sx - lx, sy - ly);
