@@ -12,6 +12,7 @@
 #include "game/hub/sea_house.h"
 #include "game/hub/tutorial_heroine.h"
 #include "support/headless_game.h"
+#include "tutorial_room.h"
 
 namespace {
 
@@ -300,20 +301,7 @@ TEST(StoryEdges, TheTouchButtonWaitsForTheFadeAndTheFirstStepHasNoFace) {
   EXPECT_EQ(g.state().get("fase_intro"), 14);
 }
 
-struct FieldEdges : ::testing::Test {
-  HeadlessGame g;
-  void enter(const char* room, double cones) {
-    mv::game::playLoad(g.w());
-    g.state().set("mensajefaltanconos", 0);
-    g.state().set("conossalvados", cones);
-    ASSERT_TRUE(g.w().startRoom(room));
-  }
-  mv::Instance* heroine() { return g.w().first("miravela_intro_play"); }
-  void standOn(const mv::Instance* target) {
-    heroine()->x = target->x;
-    heroine()->y = target->y - 24;
-  }
-};
+using FieldEdges = mvtest::TutorialRoom;
 
 TEST_F(FieldEdges, TwoConesAtOnePressAndAConeFreedWhileABoxIsOpen) {
   enter("room_campo02", 10);

@@ -4,6 +4,7 @@
 #include "game/core/state.h"
 #include "game/hub/tutorial_heroine.h"
 #include "support/headless_game.h"
+#include "tutorial_room.h"
 
 namespace {
 
@@ -45,20 +46,7 @@ TEST(Story, CaptionsBoatTalkPortalAndTheFirstField) {
   EXPECT_EQ(g.state().get("conossalvados"), 0);
 }
 
-struct Field : ::testing::Test {
-  HeadlessGame g;
-  void enter(const char* room, double cones) {
-    mv::game::playLoad(g.w());
-    g.state().set("mensajefaltanconos", 0);
-    g.state().set("conossalvados", cones);
-    ASSERT_TRUE(g.w().startRoom(room));
-  }
-  mv::Instance* heroine() { return g.w().first("miravela_intro_play"); }
-  void standOn(const mv::Instance* target) {
-    heroine()->x = target->x;
-    heroine()->y = target->y - 24;
-  }
-};
+using Field = mvtest::TutorialRoom;
 
 TEST_F(Field, TheSignWaitsForTenConesThenLeadsOn) {
   enter("room_campo01", 9);
