@@ -13,19 +13,19 @@ KindRegistry& KindRegistry::global() {
   return r;
 }
 
-void KindRegistry::add(KindSpec spec) {
-  specs_.push_back(std::move(spec));
+void KindRegistry::add(KindSpec def) {
+  defs_.push_back(std::move(def));
   finalized_ = false;
 }
 
 void KindRegistry::addRoomStart(std::string room, RoomHook hook) { roomHooks_[std::move(room)] = std::move(hook); }
 
 void KindRegistry::finalize() {
-  std::vector<KindSpec> specs = specs_;
-  std::stable_sort(specs.begin(), specs.end(), [](const KindSpec& a, const KindSpec& b) { return a.name < b.name; });
+  std::vector<KindSpec> defs = defs_;
+  std::stable_sort(defs.begin(), defs.end(), [](const KindSpec& a, const KindSpec& b) { return a.name < b.name; });
   kinds_.clear();
   index_.clear();
-  for (auto& s : specs) {
+  for (auto& s : defs) {
     if (index_.count(s.name)) {
       std::fprintf(stderr, "miravela: kind %s registered twice\n", s.name.c_str());
       continue;
@@ -46,7 +46,7 @@ void KindRegistry::finalize() {
     index_[k.name] = k.id;
     kinds_.push_back(std::move(k));
   }
-  for (auto& s : specs) {
+  for (auto& s : defs) {
     auto self = index_.find(s.name);
     if (self == index_.end() || s.parent.empty()) continue;
     int p = find(s.parent);

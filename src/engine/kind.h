@@ -59,11 +59,11 @@ class KindRegistry {
  public:
   static KindRegistry& global();
 
-  void add(KindSpec spec);
+  void add(KindSpec def);
   template <class T>
-  void add(KindSpec spec) {
-    spec.make = [] { return std::unique_ptr<Instance>(new T()); };
-    add(std::move(spec));
+  void add(KindSpec def) {
+    def.make = [] { return std::unique_ptr<Instance>(new T()); };
+    add(std::move(def));
   }
   using RoomHook = std::function<void(World&)>;
   void addRoomStart(std::string room, RoomHook hook);
@@ -80,7 +80,7 @@ class KindRegistry {
   const RoomHook* roomStart(std::string_view room) const;
 
  private:
-  std::vector<KindSpec> specs_;
+  std::vector<KindSpec> defs_;
   std::vector<KindInfo> kinds_;
   std::unordered_map<std::string, int> index_;
   std::unordered_map<std::string, RoomHook> roomHooks_;
