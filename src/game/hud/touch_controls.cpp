@@ -5,7 +5,7 @@
 #include "game/hud/touch_controls.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kRestAlpha = 0.3;
 constexpr double kHeldAlpha = 1;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kPadDepth = -100;
 constexpr double kKnobDepth = -101;  // over the pad
 
@@ -112,14 +111,17 @@ class Highlight : public Instance {
  public:
   explicit Highlight(const char* button) : button_(button) {}
   double alfa = kRestAlpha;
-  void onCreate() override { alfa = kRestAlpha; }
+  // Its shape is the full-screen flash its kind is registered with.
+  void onCreate() override {
+    alfa = kRestAlpha;
+    buttonKind_ = kindId(button_);
+  }
   void onStep() override {
-    Instance* b = world().first(button_);
+    Instance* b = world().first(buttonKind_);
     if (!b) {
       destroy();
       return;
     }
-    mask = spriteId("spr_intro_flash2");
     const Input& in = world().input;
     alfa = in.pointerHeld() && b->containsPoint(in.pointerX(), in.pointerY()) ? kHeldAlpha : kRestAlpha;
   }
@@ -128,6 +130,7 @@ class Highlight : public Instance {
 
  private:
   const char* button_;
+  int buttonKind_ = -1;
 };
 
 struct HighlightE : Highlight { HighlightE() : Highlight("gui_boton_e") {} };
@@ -184,7 +187,7 @@ void Pad::onDrawGui() {
 
 double directionDegrees(double x0, double y0, double x1, double y1) {
   if (x1 == x0 && y1 == y0) return 0;
-  double d = std::atan2(-(y1 - y0), x1 - x0) * 180 / kPi;
+  double d = std::atan2(-(y1 - y0), x1 - x0) * 180 / std::numbers::pi;
   return d < 0 ? d + 360 : d;
 }
 
@@ -202,7 +205,8 @@ void Knob::onStep() {
     destroy();
     return;
   }
-  const int still = spriteId("spr_mapa_gui_touchpad");
+  static const int still = spriteId("spr_mapa_gui_touchpad");
+  static const int turned = spriteId("spr_mapa_gui_touchpad2");
   mask = still;
   const Input& in = world().input;
   double tx = in.pointerX(), ty = in.pointerY();
@@ -214,7 +218,7 @@ void Knob::onStep() {
     } else {
       x = pad->x;
       y = pad->y;
-      sprite = spriteId("spr_mapa_gui_touchpad2");
+      sprite = turned;
     }
     alfa = kHeldAlpha;
     pad->alfa = kHeldAlpha;
