@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kShieldTimer = 0, kHealthTimer = 1, kSaveTimer = 2;
 constexpr int kRegenPeriod = 30;
+constexpr double kFaceAnimationSpeed = 0.3;
 constexpr int kSaveDelay = 2;
 constexpr double kReloadFrames = 60;
 constexpr double kSkillPointsPerLevel = 5;
@@ -32,7 +33,7 @@ class Portrait : public RegionControl {
   void onCreate() override {
     updateBars();
     RegionControl::onCreate();
-    frameSpeed = 0.3;
+    frameSpeed = kFaceAnimationSpeed;
     setTimer(kShieldTimer, kRegenPeriod);
     setTimer(kHealthTimer, kRegenPeriod);
   }
@@ -40,7 +41,7 @@ class Portrait : public RegionControl {
   void onStep() override {
     updateBars();
     levelUp();
-    if (world().state.get("guioculta") == 2) destroy();
+    RegionControl::onStep();  // gone at guioculta 2
     reload();
     clamp();
   }
