@@ -29,16 +29,16 @@ constexpr double kMapPointerX = 640, kMapPointerY = 728;
 
 constexpr std::string_view kCity = "room_ciudad";
 
-int img(std::string_view name) { return spriteId(name); }
-int idleImage() { return img("spr_miravela01_idle"); }
-int runImage() { return img("spr_miravela01_run"); }
-int jumpImage() { return img("spr_miravela01_jumpup"); }
-int risingImage() { return img("spr_miravela01_jumpup01"); }
-int fallImage() { return img("spr_miravela01_jumpdown"); }
-int fallingImage() { return img("spr_miravela01_jumpdown01"); }
-int shotImage() { return img("spr_miravela01_arma"); }
-int strikeImage() { return img("spr_miravela01_melee"); }
-int deathImage() { return img("spr_miravela01_muerte"); }
+// Her pictures, looked up once.
+int idleImage() { static const int s = spriteId("spr_miravela01_idle"); return s; }
+int runImage() { static const int s = spriteId("spr_miravela01_run"); return s; }
+int jumpImage() { static const int s = spriteId("spr_miravela01_jumpup"); return s; }
+int risingImage() { static const int s = spriteId("spr_miravela01_jumpup01"); return s; }
+int fallImage() { static const int s = spriteId("spr_miravela01_jumpdown"); return s; }
+int fallingImage() { static const int s = spriteId("spr_miravela01_jumpdown01"); return s; }
+int shotImage() { static const int s = spriteId("spr_miravela01_arma"); return s; }
+int strikeImage() { static const int s = spriteId("spr_miravela01_melee"); return s; }
+int deathImage() { static const int s = spriteId("spr_miravela01_muerte"); return s; }
 
 int floorKind() { static const int k = kindId("suelo"); return k; }
 
