@@ -10,6 +10,7 @@
 #include "game/core/state.h"
 #include "game/level/enemy.h"
 #include "game/level/miravela.h"
+#include "game/level/motion.h"
 
 namespace mv::game {
 
@@ -55,12 +56,8 @@ const EnemyMember kMembers[] = {
     {"ninja_especial", F::Ninja, 1, 10, 6, true, X::FaceHeroine, false, "ninjaseliminados", true},
 };
 
-int floorKind() { static const int k = kindId("suelo"); return k; }
 int strikeKind() { static const int k = kindId("haz_melee"); return k; }
 int shotKind() { static const int k = kindId("bala"); return k; }
-
-double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-double randomWhole(World& w, double lo, double hi) { return std::floor(w.rng.range(lo, hi)); }
 
 }  // namespace
 

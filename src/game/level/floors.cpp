@@ -8,6 +8,7 @@
 #include "engine/kind.h"
 #include "engine/world.h"
 #include "game/level/miravela.h"
+#include "game/level/motion.h"
 
 namespace mv::game {
 
@@ -19,13 +20,10 @@ constexpr double kPlatformBaseSpeed = 6;
 constexpr double kPlatformDifficultyStep = 10;  // +1 speed per this much difficulty
 constexpr double kRideProbe = 2;                // she rides when the platform 2 px up meets her
 
-int floorKind() { static const int k = kindId("suelo"); return k; }
 int heroineKind() { static const int k = kindId("miravela"); return k; }
 
 // The one-way rule: open while her lower edge is below the floor's top or she holds S.
 bool oneWayOpen(const Miravela& h, double floorTop) { return h.lowerEdge() > floorTop || h.key_down == 1; }
-
-double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // A one-way floor of the level rooms or the city: no image of its own, its shape either
 // the solid picture or none. It is drawn as the solid picture, or as the area's skin a

@@ -8,6 +8,7 @@
 #include "engine/types.h"
 #include "game/core/state.h"
 #include "game/hud/hud_set.h"
+#include "game/level/motion.h"
 
 namespace mv::game {
 
@@ -40,8 +41,6 @@ int shotImage() { static const int s = spriteId("spr_miravela01_arma"); return s
 int strikeImage() { static const int s = spriteId("spr_miravela01_melee"); return s; }
 int deathImage() { static const int s = spriteId("spr_miravela01_muerte"); return s; }
 
-int floorKind() { static const int k = kindId("suelo"); return k; }
-
 // A picture change that keeps the running frame, wrapped into the new picture.
 void becomeImage(Instance& i, int spr) {
   if (i.sprite == spr) return;
@@ -49,8 +48,6 @@ void becomeImage(Instance& i, int spr) {
   int n = i.frameCount();
   if (n > 0) i.frame = std::fmod(i.frame, double(n));
 }
-
-double sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
 

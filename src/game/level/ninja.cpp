@@ -8,6 +8,7 @@
 #include "game/core/state.h"
 #include "game/level/enemy.h"
 #include "game/level/miravela.h"
+#include "game/level/motion.h"
 
 namespace mv::game {
 
@@ -33,9 +34,6 @@ constexpr double kKnifeLife = 1000;   // frames
 constexpr double kKnifeRange = 1200;  // pixels
 constexpr double kKnifeDepth = -3;
 constexpr double kNinjaDepth = -2;  // as every enemy
-
-int floorKind() { static const int k = kindId("suelo"); return k; }
-double randomWhole(World& w, double lo, double hi) { return std::floor(w.rng.range(lo, hi)); }
 
 class Ninja : public Enemy {
  public:

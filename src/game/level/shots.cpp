@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/core/state.h"
 #include "game/level/miravela.h"
+#include "game/level/motion.h"
 
 namespace mv::game {
 
@@ -23,7 +24,6 @@ constexpr double kSplashSaturation = 128;
 constexpr double kSplashValue = 255;
 constexpr int kLifeTimer = 0;
 
-int floorKind() { static const int k = kindId("suelo"); return k; }
 int stopKind() { static const int k = kindId("tope_bala"); return k; }
 
 class Bala : public Instance {
