@@ -2,6 +2,7 @@
 // conversations), the rescuable cones `niveles_cono` and the exit sign `niveles_cartel`.
 // The controller acts before the sign and the cones in every frame, so an E press that
 // closes a box is seen by the controller first.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -17,7 +18,6 @@ namespace mv::game {
 
 namespace {
 
-constexpr double kGoalFadeStep = 0.15;
 constexpr double kLineDraw = 8.9;  // the thank-you line: whole part of a random real below this
 constexpr int kMissingPause = 30;  // frames after the missing-cones box closes
 constexpr int kGoalSaveDelay = 2;
@@ -26,7 +26,6 @@ constexpr double kConeExperience = 20;  // per cone on a first win
 constexpr double kColourBelow = 255;
 constexpr double kConeAnimationSpeed = 0.5;
 constexpr double kButtonAbove = 70;
-constexpr int kControllerPriority = -100;  // before the sign and the cones
 
 const std::array<const char*, 9> kThanks = {
     "¡Gracias!",          "¡Muchas Gracias!", "Te lo agradezco.",   "¡Mi salvadora!",  "¡Gracias MiraVela!",
@@ -35,7 +34,6 @@ const std::array<const char*, 9> kThanks = {
 
 // Cone levels are 1-30, 41-125 and 171-200.
 bool isConeLevel(int n) { return (n >= 1 && n <= 30) || (n >= 41 && n <= 125) || (n >= 171 && n <= 200); }
-
 
 bool heroineTouches(const Instance& self) {
   Miravela* h = findHeroine(self.world());
@@ -67,7 +65,7 @@ class NivelesControlador : public LevelFrame {
     fadeIn(false);
     closeThanks();
     closeMissing();
-    if (world().state.get("misioncompletada") == 2) fadeToMap(kGoalFadeStep);
+    if (world().state.get("misioncompletada") == 2) fadeToMap(kWinFadeStep);
     deathSteps();
   }
 
@@ -83,7 +81,8 @@ class NivelesControlador : public LevelFrame {
                                        wholeText(s.get("conosporsalvar")));
     }
     if (s.get("mensajesalvado") == 1)
-      drawConversation(*this, Speaker::RescuedCone, kThanks[size_t(std::clamp(int(mensajealeatorio), 0, 8))]);
+      drawConversation(*this, Speaker::RescuedCone,
+                       kThanks[size_t(std::clamp(int(mensajealeatorio), 0, int(kThanks.size()) - 1))]);
     if (s.get("mensajefaltanconos") == 1) drawConversation(*this, Speaker::MissingCones, "Aun quedan conos por", "salvar.");
     if (s.get("misioncompletada") == 2) drawGoalPicture();
   }
@@ -189,7 +188,7 @@ class NivelesCartel : public Instance {
 
 MV_REGISTER([](KindRegistry& r) {
   r.add<NivelesControlador>(
-      {.name = "niveles_controlador", .sprite = "spr_cono_rostro", .mask = "none", .priority = kControllerPriority});
+      {.name = "niveles_controlador", .sprite = "spr_cono_rostro", .mask = "none", .priority = kLevelControllerPriority});
   r.add<NivelesCono>({.name = "niveles_cono", .sprite = "spr_intro_cono", .depth = 1});
   r.add<NivelesCartel>({.name = "niveles_cartel", .sprite = "spr_intro_cartel", .depth = 2});
 });

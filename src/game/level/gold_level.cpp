@@ -1,7 +1,6 @@
 // Gold levels: the controller `niveles_controlador2` runs the level frame, watches the coin
 // count, pays a first win and saves; the coins `moneda` count themselves when she touches
 // them.
-#include <cstdio>
 #include <string>
 
 #include "engine/kind.h"
@@ -14,14 +13,11 @@ namespace mv::game {
 
 namespace {
 
-constexpr double kGoalFadeStep = 0.15;
 constexpr double kMoneyPerCoin = 10;      // x (dificultad / 2)
 constexpr double kExperiencePerCoin = 5;
-constexpr int kControllerPriority = -100;
 
 // Gold levels are 31-40 and 126-170.
 bool isGoldLevel(int n) { return (n >= 31 && n <= 40) || (n >= 126 && n <= 170); }
-
 
 class NivelesControlador2 : public LevelFrame {
  public:
@@ -35,7 +31,7 @@ class NivelesControlador2 : public LevelFrame {
   void onStep() override {
     GameState& s = world().state;
     fadeIn(s.get("misioncompletada") == 2);
-    if (s.get("misioncompletada") == 2) fadeToMap(kGoalFadeStep);
+    if (s.get("misioncompletada") == 2) fadeToMap(kWinFadeStep);
     goalTest();
     if (s.get("mensajesalvado") == 1 && ePressed(world())) {
       buildHud();
@@ -95,7 +91,7 @@ class Moneda : public Instance {
 };
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add<NivelesControlador2>({.name = "niveles_controlador2", .mask = "none", .priority = kControllerPriority});
+  r.add<NivelesControlador2>({.name = "niveles_controlador2", .mask = "none", .priority = kLevelControllerPriority});
   r.add<Moneda>({.name = "moneda", .sprite = "spr_moneda", .depth = 1});
 });
 

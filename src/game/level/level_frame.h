@@ -3,7 +3,6 @@
 // death fade back to the map with its delayed save, and the pictures of both fades.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,9 @@
 #include "game/core/state.h"
 
 namespace mv::game {
+
+// Every level controller acts before the rest of its room.
+constexpr int kLevelControllerPriority = -100;
 
 // Whole-number text of a counter for banners and titles ("3", "-1").
 std::string wholeText(double v);
@@ -27,6 +29,7 @@ class LevelFrame : public Instance {
  protected:
   static constexpr int kPauseTimer = 0;  // cone levels: pause after the missing-cones box; waves: spawn tick
   static constexpr int kSaveTimer = 1;   // the death save (and the goal save of gold and wave levels)
+  static constexpr double kWinFadeStep = 0.15;  // the fade to the map after a win
 
   // Frame step 1: the flash fades out while she is alive and `goalStops` is false; once it
   // no longer does, the HUD set is built the first time.

@@ -16,7 +16,6 @@ namespace mv::game {
 
 namespace {
 
-constexpr double kWonFadeStep = 0.15;
 constexpr double kWaveBase = 10;          // W = 10 + floor(d / 2)
 constexpr double kPeriodBase = 120;       // P = 120 - d while d is below kFastFrom
 constexpr double kFastFrom = 100;
@@ -25,7 +24,6 @@ constexpr double kMoneyFactor = 10;       // W x d x 10
 constexpr double kSkillPointsPerClear = 2;
 constexpr double kArtifactClears = 49;
 constexpr double kTitleX = 640, kTitleY = 360;
-constexpr int kControllerPriority = -100;
 
 struct WaveMember {
   const char* kind;
@@ -78,7 +76,7 @@ class WaveController : public LevelFrame {
 
   void onStep() override {
     fadeIn(nivelcompletado != 0);
-    if (nivelcompletado == 1) fadeToMap(kWonFadeStep);
+    if (nivelcompletado == 1) fadeToMap(kWinFadeStep);
     winTest();
     deathSteps();
   }
@@ -134,7 +132,7 @@ class WaveController : public LevelFrame {
 
 MV_REGISTER([](KindRegistry& r) {
   for (const WaveMember& m : kWaves)
-    r.add<WaveController>({.name = m.kind, .mask = "none", .priority = kControllerPriority});
+    r.add<WaveController>({.name = m.kind, .mask = "none", .priority = kLevelControllerPriority});
 });
 
 }  // namespace
