@@ -3,7 +3,6 @@
 // call out now and then on an emitter of its own.
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "engine/assets.h"
 #include "engine/kind.h"

@@ -3,7 +3,6 @@
 // stop as on floors.
 #include <cmath>
 
-#include "engine/assets.h"
 #include "engine/instance.h"
 #include "engine/kind.h"
 #include "engine/world.h"
