@@ -29,39 +29,43 @@ void drawSitePanel(const MapaControlador& c) {
   World& w = c.world();
   double site = w.state.get("mapaseleccionado");
   if (!(site > 0)) return;
+  static const int panel = spriteId("spr_mapa_gui");
   Renderer& r = w.renderer();
-  r.sprite(spriteId("spr_mapa_gui"), c.frame, c.x, c.y);
+  r.sprite(panel, c.frame, c.x, c.y);
   const SiteRow* row = site == std::floor(site) && site < 1e9 ? siteRow(int(site)) : nullptr;
   if (!row) return;
 
-  auto text = [&](const char* font, const std::string& s, double dy, Color colour) {
-    r.text(fontId(font), s, c.x, c.y + dy, HAlign::Center, VAlign::Middle, colour);
+  static const int titleFont = fontId("font_intro");
+  static const int headerFont = fontId("font_conversaciones");
+  static const int lineFont = fontId("font_perfil");
+  auto text = [&](int font, const std::string& s, double dy, Color colour) {
+    r.text(font, s, c.x, c.y + dy, HAlign::Center, VAlign::Middle, colour);
   };
   auto bar = [&](double top, double bottom) {
     r.rect(c.x - kBarHalfWidth, c.y + top, c.x + kBarHalfWidth, c.y + bottom, kWhite);
   };
 
-  text("font_intro", row->title, kTitleDy, kWhite);
-  text("font_conversaciones", row->header, kHeaderDy, kWhite);
+  text(titleFont, row->title, kTitleDy, kWhite);
+  text(headerFont, row->header, kHeaderDy, kWhite);
   bar(kUpperBarTop, kUpperBarBottom);
   int k = row->special;
   std::string line;
   if (row->kind == SiteKind::Temple) line = row->linePrefix + whole(c.textoartefacto[size_t(k - 1)]);
   else line = siteObjective(*row, w.state, row->kind == SiteKind::Special ? c.textonivelespecial[size_t(k - 1)] : 0);
-  text("font_perfil", line, kLineDy, kWhite);
+  text(lineFont, line, kLineDy, kWhite);
   if (row->isLevel()) return;
 
-  text("font_conversaciones", row->sectionTitle, kSectionDy, kWhite);
+  text(headerFont, row->sectionTitle, kSectionDy, kWhite);
   bar(kLowerBarTop, kLowerBarBottom);
   if (row->kind == SiteKind::Special) {
-    text("font_perfil", row->rewardLine, kRewardDy, kWhite);
+    text(lineFont, row->rewardLine, kRewardDy, kWhite);
     return;
   }
   // A cost equal to the money shows red, although that purchase succeeds.
   double cost = templeCost(persistent(w.state, row->artifactLevel));
   Color colour = cost >= persistent(w.state, "dinero") ? kRed : kDarkGreen;
   std::string costLine = "Coste: " + whole(c.precio[size_t(k - 1)]) + templePrice(cost).unit;
-  text("font_perfil", costLine, kRewardDy, colour);
+  text(lineFont, costLine, kRewardDy, colour);
 }
 
 }  // namespace mv::game

@@ -25,10 +25,11 @@ class MapaNivel : public ScreenButton {
   }
 
   void onDraw() override {
+    static const int font = fontId("font_intro");
     Renderer& r = world().renderer();
     int pic = picture();
     if (pic >= 0) r.sprite(pic, wrappedFrame(pic), x, y);
-    r.text(fontId("font_intro"), std::to_string(number_), x, y + kLabelDy, HAlign::Center, VAlign::Middle, kBlack);
+    r.text(font, std::to_string(number_), x, y + kLabelDy, HAlign::Center, VAlign::Middle, kBlack);
   }
 
  protected:

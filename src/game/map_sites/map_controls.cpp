@@ -21,7 +21,8 @@ constexpr double kConeIconScale = 0.9;
 constexpr double kTempleSites = kFirstTempleSite - 1;  // from here the travel button buys
 
 void drawRightText(World& w, const std::string& s, double x, double y) {
-  w.renderer().text(fontId("font_nivel"), s, x, y, HAlign::Right, VAlign::Middle, kWhite);
+  static const int font = fontId("font_nivel");
+  w.renderer().text(font, s, x, y, HAlign::Right, VAlign::Middle, kWhite);
 }
 
 class CloseButton : public RegionControl {
@@ -57,11 +58,12 @@ class ProfileBadge : public RegionControl {
   }
   void onDrawGui() override {
     static const int face = spriteId("spr_miravela_rostro2");
+    static const int font = fontId("font_nivel");
     Renderer& r = world().renderer();
     r.sprite(sprite, frame, x, y);
     r.sprite(face, frame, x, y);
     double level = persistent(world().state, "nivel");
-    r.text(fontId("font_nivel"), std::to_string(static_cast<long long>(std::floor(level))), x, y + kBadgeLevelDy,
+    r.text(font, std::to_string(static_cast<long long>(std::floor(level))), x, y + kBadgeLevelDy,
            HAlign::Center, VAlign::Middle, kWhite);
   }
 };

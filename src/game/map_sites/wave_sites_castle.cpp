@@ -69,11 +69,12 @@ class MapaSitio : public ScreenButton {
       return;
     }
     int mark = spriteId(spec_->landmark);
-    int plate = spriteId("spr_nodo_nivel");
+    static const int plate = spriteId("spr_nodo_nivel");
+    static const int font = fontId("font_nivel");
     r.sprite(mark, wrapped(frame, mark), x, y);
     r.sprite(plate, wrapped(frame, plate), x, y + kBadgeDy);
     double value = persistent(world().state, spec_->badge);
-    r.text(fontId("font_nivel"), std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
+    r.text(font, std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
            HAlign::Center, VAlign::Middle, kBlack);
   }
 
