@@ -20,8 +20,10 @@ class MapaNivel : public ScreenButton {
  public:
   void onCreate() override {
     number_ = std::stoi(std::string(kindName().substr(kNamePrefix.size())));
+    ownFlag_ = flag(number_);
+    if (number_ > 1) previousFlag_ = flag(number_ - 1);
+    label_ = std::to_string(number_);
     depth = kNodeDepthBase - y;
-    pulsado = 0;
   }
 
   void onDraw() override {
@@ -29,7 +31,7 @@ class MapaNivel : public ScreenButton {
     Renderer& r = world().renderer();
     int pic = picture();
     if (pic >= 0) r.sprite(pic, wrappedFrame(pic), x, y);
-    r.text(font, std::to_string(number_), x, y + kLabelDy, HAlign::Center, VAlign::Middle, kBlack);
+    r.text(font, label_, x, y + kLabelDy, HAlign::Center, VAlign::Middle, kBlack);
   }
 
  protected:
@@ -39,7 +41,7 @@ class MapaNivel : public ScreenButton {
   }
 
  private:
-  bool open() const { return number_ == 1 || world().state.get(flag(number_ - 1)) == 1; }
+  bool open() const { return number_ == 1 || world().state.get(previousFlag_) == 1; }
 
   // The picture of the node's state; none while its own flag holds something other than 0 or 1.
   int picture() const {
@@ -47,7 +49,7 @@ class MapaNivel : public ScreenButton {
     static const int available = spriteId("spr_mapa_nivel_disponible");
     static const int won = spriteId("spr_mapa_nivel_acabado");
     if (!open()) return locked;
-    double own = world().state.get(flag(number_));
+    double own = world().state.get(ownFlag_);
     if (own == 0) return available;
     if (own == 1) return won;
     return -1;
@@ -62,6 +64,7 @@ class MapaNivel : public ScreenButton {
   static std::string flag(int level) { return "nivel" + padNumber(level, 3); }
 
   int number_ = 0;
+  std::string ownFlag_, previousFlag_, label_;  // made once: the nodes draw every frame
 };
 
 }  // namespace
