@@ -57,7 +57,6 @@ class MapaSitio : public ScreenButton {
     for (const SiteSpec& s : kSites)
       if (kindName() == s.kind) spec_ = &s;
     depth = kSiteDepthBase - y;
-    pulsado = 0;
   }
 
   void onDraw() override {
@@ -96,7 +95,6 @@ class MapaCastillo : public ScreenButton {
  public:
   void onCreate() override {
     depth = kNodeDepthBase - y;
-    pulsado = 0;
   }
 
  protected:
