@@ -56,6 +56,10 @@ class MapaSitio : public ScreenButton {
   void onCreate() override {
     for (const SiteSpec& s : kSites)
       if (kindName() == s.kind) spec_ = &s;
+    if (spec_) {
+      landscape_ = spriteId(spec_->landscape);
+      landmark_ = spriteId(spec_->landmark);
+    }
     depth = kSiteDepthBase - y;
   }
 
@@ -63,14 +67,12 @@ class MapaSitio : public ScreenButton {
     if (!spec_) return;
     Renderer& r = world().renderer();
     if (!open()) {
-      int land = spriteId(spec_->landscape);
-      r.sprite(land, wrapped(frame, land), x, y);
+      r.sprite(landscape_, wrapped(frame, landscape_), x, y);
       return;
     }
-    int mark = spriteId(spec_->landmark);
     static const int plate = spriteId("spr_nodo_nivel");
     static const int font = fontId("font_nivel");
-    r.sprite(mark, wrapped(frame, mark), x, y);
+    r.sprite(landmark_, wrapped(frame, landmark_), x, y);
     r.sprite(plate, wrapped(frame, plate), x, y + kBadgeDy);
     double value = persistent(world().state, spec_->badge);
     r.text(font, std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
@@ -88,6 +90,7 @@ class MapaSitio : public ScreenButton {
     return spec_->flag ? v == 1 : v >= spec_->opensAt;
   }
   const SiteSpec* spec_ = nullptr;
+  int landscape_ = -1, landmark_ = -1;  // the spec's pictures, looked up at creation
 };
 
 // The castle: back to the city at any time, with the run state reset.
