@@ -12,7 +12,6 @@ namespace mv::game::hub {
 namespace {
 
 constexpr double kFlashStep = 0.01;
-constexpr double kPromptDy = -70;
 constexpr int kControllerPriority = -10;  // the controller sees E before the sign
 
 // Values of the tutorial phase `fase_intro`.
@@ -83,7 +82,7 @@ class CitySiteSign : public Instance {
   }
   void onDraw() override {
     drawSelf();
-    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kPromptDy);
+    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kSignPromptDy);
   }
 };
 

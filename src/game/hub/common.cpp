@@ -29,12 +29,11 @@ Color randomConeColour(Random& r) {
 }
 
 void drawLivingCone(const Instance& cone, Color colour, const Instance* heroine) {
-  constexpr double kPromptDy = -70;
   static const int eyes = spriteId("spr_intro_cono_ojos");
   Renderer& r = cone.world().renderer();
   r.sprite(cone.sprite, cone.frame, cone.x, cone.y, cone.xscale, cone.yscale, 0, colour, 1);
   r.sprite(eyes, cone.frame, cone.x, cone.y, cone.xscale, cone.yscale);
-  if (touches(cone, heroine)) drawPrompt(cone, kPromptDy);
+  if (touches(cone, heroine)) drawPrompt(cone, kSignPromptDy);
 }
 
 void drawFlash(World& w, std::string_view picture, double alpha) {

@@ -16,6 +16,8 @@ Instance* cityHeroine(const World& w);
 Instance* tutorialHeroine(const World& w);
 // Is `who` present and touching `self` now?
 bool touches(const Instance& self, const Instance* who);
+// How far above a cone or a sign the E prompt stands.
+constexpr double kSignPromptDy = -70;
 // The E prompt above an entity, at its running frame.
 void drawPrompt(const Instance& self, double dy);
 // The full-screen flash: a one-pixel picture scaled to 1280 x 720 at `alpha`.

@@ -17,7 +17,6 @@ constexpr double kFadeInStep = 0.01, kFadeOutStep = 0.02;
 constexpr double kThanksIndexBound = 8.9;
 constexpr int kMissingConesPause = 30;  // frames the sign stays quiet after its box closes
 constexpr int kPauseTimer = 0;
-constexpr double kPromptDy = -70;
 constexpr int kControllerPriority = -10;  // closers run before the cones and signs
 
 // Values of the tutorial phase `fase_intro`.
@@ -240,7 +239,7 @@ class ExitSign : public Instance {
   }
   void onDraw() override {
     drawSelf();
-    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kPromptDy);
+    if (touches(*this, tutorialHeroine(world()))) drawPrompt(*this, kSignPromptDy);
   }
 };
 
