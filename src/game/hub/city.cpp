@@ -78,7 +78,7 @@ class CityController : public Instance {
   void onDraw() override {}
 
   void onDrawGui() override {
-    drawFlash(world(), "spr_intro_flash2", alfa);
+    drawFlash(world(), Flash::Fade, alfa);
     static const int font = fontId("font_intro");
     world().renderer().text(font, "Brumaria", 640, 360, HAlign::Center, VAlign::Middle, kWhite, alfa);
     const GameState& s = world().state;

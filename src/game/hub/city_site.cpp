@@ -63,7 +63,7 @@ class CitySiteController : public Instance {
     World& w = world();
     drawConeObjective(w, 20);
     double p = w.state.get("fase_intro");
-    if (p == kFadeIn || p == kFadeOut) drawFlash(w, "spr_intro_flash2", alfa);
+    if (p == kFadeIn || p == kFadeOut) drawFlash(w, Flash::Fade, alfa);
     if (p >= kTalkFirst && p <= kTalkLast) {
       const Line& line = kCitySiteConversation[size_t(p - kTalkFirst)];
       drawConversation(*this, line.speaker, line.first, line.second);

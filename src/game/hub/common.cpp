@@ -36,8 +36,11 @@ void drawLivingCone(const Instance& cone, Color colour, const Instance* heroine)
   if (touches(cone, heroine)) drawPrompt(cone, kSignPromptDy);
 }
 
-void drawFlash(World& w, std::string_view picture, double alpha) {
-  w.renderer().sprite(spriteId(picture), 0, 0, 0, kGuiWidth, kGuiHeight, 0, kWhite, alpha);
+void drawFlash(World& w, Flash flash, double alpha) {
+  static const int captions = spriteId("spr_intro_flash");
+  static const int fade = spriteId("spr_intro_flash2");
+  int picture = flash == Flash::Captions ? captions : fade;
+  w.renderer().sprite(picture, 0, 0, 0, kGuiWidth, kGuiHeight, 0, kWhite, alpha);
 }
 
 void drawConeObjective(World& w, double target) {

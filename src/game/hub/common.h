@@ -1,8 +1,6 @@
 // Small pieces shared by the tutorial rooms and the city.
 #pragma once
 
-#include <string_view>
-
 #include "engine/instance.h"
 #include "engine/world.h"
 
@@ -20,8 +18,10 @@ bool touches(const Instance& self, const Instance* who);
 constexpr double kSignPromptDy = -70;
 // The E prompt above an entity, at its running frame.
 void drawPrompt(const Instance& self, double dy);
+// The two full-screen flashes: the opening captions' and the fade between rooms.
+enum class Flash { Captions, Fade };
 // The full-screen flash: a one-pixel picture scaled to 1280 x 720 at `alpha`.
-void drawFlash(World& w, std::string_view picture, double alpha);
+void drawFlash(World& w, Flash flash, double alpha);
 // A living cone's colour: red, green and blue each a random whole value below 255.
 Color randomConeColour(Random& r);
 // A cone of the tutorial or the city: its body tinted, its eyes over it, the E prompt

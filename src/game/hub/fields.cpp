@@ -87,7 +87,7 @@ class FieldController : public Instance {
       drawConversation(*this, Speaker::MissingCones, "Aun quedan conos por", "salvar.");
   }
   void drawFadeOutFlash() {
-    if (world().state.get("siguienteroom") == 1) drawFlash(world(), "spr_intro_flash2", alfa);
+    if (world().state.get("siguienteroom") == 1) drawFlash(world(), Flash::Fade, alfa);
   }
 
   void leaveTo(double progress, const char* room) {
@@ -117,7 +117,7 @@ class FirstFieldController : public FieldController {
   void onDrawGui() override {
     World& w = world();
     double p = w.state.get("fase_intro");
-    if (p == kArrive || p == kGuideLeaves) drawFlash(w, "spr_intro_flash2", alfa);
+    if (p == kArrive || p == kGuideLeaves) drawFlash(w, Flash::Fade, alfa);
     if (p >= kTalkFirst && p <= kTalkLast) {
       const Line& line = kArrivalConversation[size_t(p - kTalkFirst)];
       drawConversation(*this, line.speaker, line.first, line.second);
@@ -174,7 +174,7 @@ class SecondFieldController : public FieldController {
 
   void onDrawGui() override {
     World& w = world();
-    drawFlash(w, "spr_intro_flash2", alfa);
+    drawFlash(w, Flash::Fade, alfa);
     drawConeObjective(w, 20);
     drawFadeOutFlash();
     drawThanks();

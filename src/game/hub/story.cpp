@@ -71,14 +71,14 @@ class StoryController : public Instance {
     World& w = world();
     double p = phase(w);
     if (p == kCaptions) {
-      drawFlash(w, "spr_intro_flash", alfa);
+      drawFlash(w, Flash::Captions, alfa);
       static const int font = fontId("font_intro");
       w.renderer().text(font, mensaje_draw, kCaptionX, kCaptionY, HAlign::Left, VAlign::Top, kBlack);
     } else if (p >= kFirstTalk && p <= kLastTalk) {
       const Line& line = kStoryConversation[size_t(p - kFirstTalk)];
       drawConversation(*this, line.speaker, line.first, line.second);
     } else if (p == kFadeOut) {
-      drawFlash(w, "spr_intro_flash2", alfa);
+      drawFlash(w, Flash::Fade, alfa);
     }
   }
 
