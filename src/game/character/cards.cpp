@@ -5,12 +5,13 @@
 
 #include "engine/assets.h"
 #include "game/character/button.h"
+#include "game/character/panel.h"
 
 namespace mv::game {
 
 namespace {
 
-constexpr double kHalfWidth = 215, kHalfHeight = 100, kCornerRadius = 10;
+constexpr double kHalfWidth = 215, kHalfHeight = 100;
 constexpr double kPortraitDx = 200, kPortraitDy = 85;
 constexpr double kIconDx = -200, kIconDy = 85, kIconScale = 0.8;
 constexpr double kTitleDy = -120, kBadgeDy = 100;
@@ -82,7 +83,7 @@ class Card : public Instance {
     static const int frameSprite = spriteId("spr_marco_reliquias");
     if (!owned()) {
       static const int mystery = spriteId("spr_reliquia_misteriosa");
-      r.roundRect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kCornerRadius, kBlack);
+      r.roundRect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kBoxCornerRadius, kBlack);
       r.sprite(mystery, 0, x, y);
       r.sprite(frameSprite, 0, x, y);
       return;
@@ -90,7 +91,7 @@ class Card : public Instance {
     static const int banner = spriteId("spr_reliquia_titulo");
     static const int badge = spriteId("spr_reliquia_nivel");
     static const int font = fontId("font_perfil");
-    r.roundRect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kCornerRadius, color);
+    r.roundRect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kBoxCornerRadius, color);
     r.sprite(spriteId(row.item), 0, x, y);
     r.sprite(frameSprite, 0, x, y);
     r.sprite(spriteId(row.portrait), 0, x + kPortraitDx, y + kPortraitDy);

@@ -5,20 +5,19 @@
 namespace mv::game {
 
 namespace {
-constexpr double kCornerRadius = 10;
 constexpr double kTitleX = 820, kTitleY = 120;
 constexpr double kLabelX = 410, kValueX = 1230;
 constexpr double kFirstRowY = 160, kRowStep = 40;
 }  // namespace
 
 void drawScreenPanel(World& w) {
-  w.renderer().roundRect(10, 90, 1270, 710, kCornerRadius, kBlue);
+  w.renderer().roundRect(10, 90, 1270, 710, kBoxCornerRadius, kBlue);
   static const int frame = spriteId("spr_marco_perfil");
   w.renderer().sprite(frame, 0, 640, 400);
 }
 
 void drawDataField(World& w) {
-  w.renderer().roundRect(400, 120, 1240, 600, kCornerRadius, kCyan);
+  w.renderer().roundRect(400, 120, 1240, 600, kBoxCornerRadius, kCyan);
   static const int frame = spriteId("spr_marco_datos");
   w.renderer().sprite(frame, 0, 820, 360);
 }

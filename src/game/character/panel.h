@@ -1,13 +1,16 @@
 // Drawing shared by the pages of the character screens.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/world.h"
 
 namespace mv::game {
 
 constexpr double kPageDepth = 3000;  // page backdrops lie beneath tabs, buttons and cards
+constexpr double kBoxCornerRadius = 10;  // every rounded box of the pages
 
 // The screen panel: the blue rounded box from (10,90) to (1270,710) and its frame picture.
 void drawScreenPanel(World& w);

@@ -14,7 +14,6 @@ namespace {
 constexpr double kPortraitSpeed = 0.4;
 constexpr double kFrameHalfWidth = 150, kFrameHalfHeight = 240;
 constexpr double kPointsBoxLeft = 147, kPointsBoxRight = 146, kPointsBoxHalfHeight = 28;
-constexpr double kPointsBoxRadius = 10;
 constexpr double kRelicPercentPerClear = 25;
 
 class ProfilePage : public Instance {
@@ -85,7 +84,7 @@ class SkillPointsBox : public Instance {
     static const int font = fontId("font_perfil");
     Renderer& r = world().renderer();
     r.roundRect(x - kPointsBoxLeft, y - kPointsBoxHalfHeight, x + kPointsBoxRight, y + kPointsBoxHalfHeight,
-                kPointsBoxRadius, kCyan);
+                kBoxCornerRadius, kCyan);
     r.text(font, "Puntos: " + plainNumber(world().state.get("puntosdehabilidad")), x, y, HAlign::Center,
            VAlign::Middle, kBlack);
     drawSelf();

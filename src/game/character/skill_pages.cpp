@@ -18,7 +18,6 @@ constexpr double kRowBoxLeft = 70, kRowBoxRight = 930, kRowHalfHeight = 30;
 constexpr double kCostBoxLeft = 1000, kCostBoxRight = 1240;
 constexpr double kRowFrameX = 500, kCostFrameX = 1120;
 constexpr double kIconX = 70, kLabelX = 130, kBonusX = 530, kLevelX = 920, kCostX = 1100;
-constexpr double kCornerRadius = 10;
 
 enum class BonusForm { TimesTen, TimesFive, LevelThenZero, PerSecond };
 
@@ -74,13 +73,13 @@ void drawRow(World& w, const SkillRow& row) {
   static const int costFrame = spriteId("spr_marco_skills2");
   Renderer& r = w.renderer();
   double y = row.y, level = w.state.get(row.skill);
-  r.roundRect(kRowBoxLeft, y - kRowHalfHeight, kRowBoxRight, y + kRowHalfHeight, kCornerRadius, kCyan);
+  r.roundRect(kRowBoxLeft, y - kRowHalfHeight, kRowBoxRight, y + kRowHalfHeight, kBoxCornerRadius, kCyan);
   r.sprite(rowFrame, 0, kRowFrameX, y);
   r.sprite(spriteId(row.icon), 0, kIconX, y);
   r.text(font, row.label, kLabelX, y, HAlign::Left, VAlign::Middle, kBlack);
   r.text(font, bonusText(row, level), kBonusX, y, HAlign::Center, VAlign::Middle, kBlack);
   r.text(font, plainNumber(level) + (row.outOfTen ? "/10" : ""), kLevelX, y, HAlign::Right, VAlign::Middle, kBlack);
-  r.roundRect(kCostBoxLeft, y - kRowHalfHeight, kCostBoxRight, y + kRowHalfHeight, kCornerRadius, kCyan);
+  r.roundRect(kCostBoxLeft, y - kRowHalfHeight, kCostBoxRight, y + kRowHalfHeight, kBoxCornerRadius, kCyan);
   r.sprite(costFrame, 0, kCostFrameX, y);
   r.text(font, row.cost, kCostX, y, HAlign::Center, VAlign::Middle, kBlack);
 }

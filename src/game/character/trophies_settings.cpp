@@ -9,7 +9,7 @@ namespace mv::game {
 
 namespace {
 
-constexpr double kSquareHalf = 270, kSquareHalfArmed = 243, kCornerRadius = 10;
+constexpr double kSquareHalf = 270, kSquareHalfArmed = 243;
 constexpr double kArmedScale = 0.9;
 constexpr double kTickDx = -10, kTickDy = -10;
 
@@ -20,7 +20,7 @@ class TrophyButton : public PageButton {
     bool armed = pulsado == 1;
     double h = armed ? kSquareHalfArmed : kSquareHalf, s = armed ? kArmedScale : 1;
     Renderer& r = world().renderer();
-    r.roundRect(x - h, y - h, x + h, y + h, kCornerRadius, kCyan);
+    r.roundRect(x - h, y - h, x + h, y + h, kBoxCornerRadius, kCyan);
     r.sprite(sprite, frame, x, y, s, s);
     r.sprite(frameSprite, frame, x, y, s, s);
   }
