@@ -60,7 +60,11 @@ class Card : public Instance {
   Color color = kWhite;
 
   void onCreate() override {
-    const CardRow& row = cardRow(kindName());
+    row_ = &cardRow(kindName());
+    item_ = spriteId(row_->item);
+    portrait_ = spriteId(row_->portrait);
+    icon_ = spriteId(row_->icon);
+    const CardRow& row = *row_;
     bonus = row.base + row.step * world().state.get(row.owner, row.relic ? 0 : -1);
     cambiante = std::floor(world().rng.below(kHues));
     color = makeHsv(cambiante, kSaturation, kValue);
@@ -72,13 +76,13 @@ class Card : public Instance {
   }
 
   bool owned() const {
-    const CardRow& row = cardRow(kindName());
+    const CardRow& row = *row_;
     double v = world().state.get(row.owner, row.relic ? 0 : -1);
     return row.relic ? v > 0 : v >= 0;
   }
 
   void onDraw() override {
-    const CardRow& row = cardRow(kindName());
+    const CardRow& row = *row_;
     Renderer& r = world().renderer();
     static const int frameSprite = spriteId("spr_marco_reliquias");
     if (!owned()) {
@@ -92,16 +96,21 @@ class Card : public Instance {
     static const int badge = spriteId("spr_reliquia_nivel");
     static const int font = fontId("font_perfil");
     r.roundRect(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight, kBoxCornerRadius, color);
-    r.sprite(spriteId(row.item), 0, x, y);
+    r.sprite(item_, 0, x, y);
     r.sprite(frameSprite, 0, x, y);
-    r.sprite(spriteId(row.portrait), 0, x + kPortraitDx, y + kPortraitDy);
-    r.sprite(spriteId(row.icon), 0, x + kIconDx, y + kIconDy, kIconScale, kIconScale);
+    r.sprite(portrait_, 0, x + kPortraitDx, y + kPortraitDy);
+    r.sprite(icon_, 0, x + kIconDx, y + kIconDy, kIconScale, kIconScale);
     r.sprite(banner, 0, x, y + kTitleDy);
     r.text(font, row.name, x, y + kTitleDy, HAlign::Center, VAlign::Middle, kWhite);
     r.sprite(badge, frame, x, y + kBadgeDy);
     std::string value = "+" + plainNumber(bonus) + (row.relic ? "%" : "");
     r.text(font, value, x, y + kBadgeDy, HAlign::Center, VAlign::Middle, kBlack);
   }
+
+ private:
+  // The card's row and its pictures, found once at creation.
+  const CardRow* row_ = &kCards[0];
+  int item_ = -1, portrait_ = -1, icon_ = -1;
 };
 
 MV_REGISTER([](KindRegistry& r) {
