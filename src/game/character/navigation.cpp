@@ -46,24 +46,29 @@ const TabRow& tabRow(std::string_view kind) {
 class Tab : public PageButton {
  public:
   void onCreate() override {
-    const TabRow& row = tabRow(kindName());
-    depth = world().roomName() == row.room ? kTabDepthOwnRoom : kTabDepthOtherRoom;
+    row_ = &tabRow(kindName());
+    label_ = spriteId(row_->label);
+    depth = world().roomName() == row_->room ? kTabDepthOwnRoom : kTabDepthOtherRoom;
   }
   void onDraw() override {
-    const TabRow& row = tabRow(kindName());
     static const int background = spriteId("spr_fondo_pestana_perfil");
     world().renderer().sprite(background, frame, x, y);
-    world().renderer().sprite(spriteId(row.label), frame, x, y + row.labelDrop);
+    world().renderer().sprite(label_, frame, x, y + row_->labelDrop);
   }
 
  protected:
   void act() override {
-    const TabRow& row = tabRow(kindName());
+    const TabRow& row = *row_;
     click();
     saves::skills(world());
     if (row.extraGlobal) world().state.set(row.extraGlobal, row.extraValue);
     world().gotoRoom(row.room);
   }
+
+ private:
+  // The tab's row and label picture, found once at creation.
+  const TabRow* row_ = &kTabs[0];
+  int label_ = -1;
 };
 
 // The settings tab keeps the map track by the music rule wherever it stands.
