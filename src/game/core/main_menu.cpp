@@ -40,7 +40,7 @@ class BannerMenu : public Instance {
  private:
   // The menu's own music: the city track from its start whenever it is not playing.
   static void keepMenuMusic(World& w) {
-    int snd = soundId(kMenuTrack);
+    static const int snd = soundId(kMenuTrack);
     if (snd < 0) return;
     if (persistent(w.state, "musicaactivada") == 1) {
       if (!w.audio().playing(snd)) w.audio().play(snd);
