@@ -48,11 +48,13 @@ const PictureBackdrop& backdropOf(const Instance& i) {
 
 class Fondo : public Instance {
  public:
-  void onCreate() override { stopIfPlaying(world(), kMapTrack); }
+  void onCreate() override {
+    backdrop_ = &backdropOf(*this);
+    stopIfPlaying(world(), kMapTrack);
+  }
   void onStep() override {
-    const PictureBackdrop& b = backdropOf(*this);
-    musicRule(world(), b.track, b.number);
-    if (b.silencesCity) stopIfPlaying(world(), kCityTrack);
+    musicRule(world(), backdrop_->track, backdrop_->number);
+    if (backdrop_->silencesCity) stopIfPlaying(world(), kCityTrack);
   }
   // The picture's top-left corner at the view's: it stands still on the screen.
   void onDraw() override {
@@ -61,6 +63,9 @@ class Fondo : public Instance {
     const View& v = world().view;
     world().renderer().sprite(sprite, 0, v.x + s->originX, v.y + s->originY);
   }
+
+ private:
+  const PictureBackdrop* backdrop_ = &kPictureBackdrops[0];  // found once at creation
 };
 
 class FondoGatos : public Instance {
