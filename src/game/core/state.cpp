@@ -127,25 +127,17 @@ double persistent(const GameState& s, std::string_view key) {
 
 // ---------------------------------------------------------------- derived quantities
 
-double maxHealth(const GameState& s) {
-  return persistent(s, "maxsalud") * (1 + persistent(s, "bonussalud") / kSkillStep) *
-         (1 + persistent(s, "nivelespecial01") / kSpecialStep);
+namespace {
+// A base figure grown by its skill's levels and by the clears of its special level.
+double grown(const GameState& s, std::string_view base, std::string_view skill, std::string_view special) {
+  return persistent(s, base) * (1 + persistent(s, skill) / kSkillStep) * (1 + persistent(s, special) / kSpecialStep);
 }
+}  // namespace
 
-double maxShield(const GameState& s) {
-  return persistent(s, "maxescudo") * (1 + persistent(s, "bonusescudo") / kSkillStep) *
-         (1 + persistent(s, "nivelespecial04") / kSpecialStep);
-}
-
-double meleeHit(const GameState& s) {
-  return persistent(s, "basemelee") * (1 + persistent(s, "dmgmelee") / kSkillStep) *
-         (1 + persistent(s, "nivelespecial03") / kSpecialStep);
-}
-
-double gunHit(const GameState& s) {
-  return persistent(s, "basearma") * (1 + persistent(s, "dmgarma") / kSkillStep) *
-         (1 + persistent(s, "nivelespecial02") / kSpecialStep);
-}
+double maxHealth(const GameState& s) { return grown(s, "maxsalud", "bonussalud", "nivelespecial01"); }
+double maxShield(const GameState& s) { return grown(s, "maxescudo", "bonusescudo", "nivelespecial04"); }
+double meleeHit(const GameState& s) { return grown(s, "basemelee", "dmgmelee", "nivelespecial03"); }
+double gunHit(const GameState& s) { return grown(s, "basearma", "dmgarma", "nivelespecial02"); }
 
 double experienceThreshold(const GameState& s) {
   double level = persistent(s, "nivel");
