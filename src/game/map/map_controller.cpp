@@ -17,7 +17,6 @@ namespace {
 constexpr double kAnchorX = 640, kAnchorY = 360;  // centre of the interface layer
 constexpr int kLevelSaveTimer = 0, kLevelSaveDelay = 5;
 constexpr int kTempleSaveTimer = 1, kTempleSaveDelay = 1;
-constexpr double kExperiencePerLevel = 5;  // 5 x nivel x nivel
 constexpr double kSkillPointsPerLevel = 5;
 constexpr std::string_view kClick = "snd_boton_normal";
 constexpr std::string_view kMapTrack = "snd_musica_mapa";
@@ -115,7 +114,7 @@ void MapaControlador::updateTempleFields() {
 void MapaControlador::levelUp() {
   GameState& s = world().state;
   double level = persistent(s, "nivel");
-  double target = kExperiencePerLevel * level * level;
+  double target = experienceThreshold(s);
   double experience = persistent(s, "expactual");
   if (!approxGt(experience, target)) return;
   s.set("expactual", experience - target);
