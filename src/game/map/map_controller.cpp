@@ -1,9 +1,11 @@
 #include "game/map/map_controller.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
 #include "engine/assets.h"
+#include "engine/kind.h"
 #include "engine/world.h"
 #include "game/core/music.h"
 #include "game/map/achievements.h"
@@ -38,6 +40,21 @@ constexpr Control kIdleSet[] = {
     {"gui_mapa_boton01", 20, 600},   {"gui_mapa_boton02", 120, 600}, {"gui_mapa_boton03", 220, 600},
     {"gui_mapa_perfil", 100, 100},   {"gui_mapa_dinero", 1230, 50},  {"gui_mapa_conos", 1230, 140},
 };
+
+// The kinds of a set of controls, looked up once by each set's caller.
+template <size_t N>
+std::array<int, N> kindsOf(const Control (&set)[N]) {
+  std::array<int, N> ids{};
+  for (size_t i = 0; i < N; ++i) ids[i] = kindId(set[i].kind);
+  return ids;
+}
+
+// Makes each control of `set` that is missing, `dx`, `dy` from its place in the table.
+template <size_t N>
+void makeMissing(World& w, const Control (&set)[N], const std::array<int, N>& kinds, double dx, double dy) {
+  for (size_t i = 0; i < N; ++i)
+    if (!w.exists(kinds[i])) w.create(kinds[i], dx + set[i].x, dy + set[i].y);
+}
 
 // The site number as a whole number; a fraction matches no row.
 int siteNumber(const GameState& s) {
@@ -93,13 +110,10 @@ void MapaControlador::onStep() {
 void MapaControlador::makeControls() {
   World& w = world();
   double site = w.state.get("mapaseleccionado");
-  if (site > 0) {
-    for (const Control& c : kSelectedSet)
-      if (!w.exists(c.kind)) w.create(c.kind, x + c.x, y + c.y);
-  } else if (site == 0) {
-    for (const Control& c : kIdleSet)
-      if (!w.exists(c.kind)) w.create(c.kind, c.x, c.y);
-  }
+  static const auto selectedKinds = kindsOf(kSelectedSet);
+  static const auto idleKinds = kindsOf(kIdleSet);
+  if (site > 0) makeMissing(w, kSelectedSet, selectedKinds, x, y);
+  else if (site == 0) makeMissing(w, kIdleSet, idleKinds, 0, 0);
 }
 
 void MapaControlador::updateTempleFields() {
