@@ -29,7 +29,6 @@ constexpr double kKnockBackX = 30, kKnockBackY = -20;
 constexpr double kBarWidth = 80;
 constexpr double kBarLeft = -40, kBarTop = -80, kBarBottom = -70;
 constexpr double kBarGreenAbove = 40, kBarYellowAbove = 10;
-constexpr double kEnemyDepth = -2;
 
 const FamilyArt kArt[] = {
     {"spr_zombie01_run", "spr_zombie01_ataque", "spr_zombie01_normal", "spr_zombie01_death", "snd_zombie_voz",

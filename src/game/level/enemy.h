@@ -10,6 +10,8 @@
 
 namespace mv::game {
 
+constexpr double kEnemyDepth = -2;  // every enemy kind draws at this depth
+
 enum class Family { Zombie, Cat, Explorer, Ninja };
 enum class ContactExtra { None, KnockBack, FaceHeroine };
 

@@ -33,7 +33,6 @@ constexpr double kKnifeDamage = 5;  // x d x d
 constexpr double kKnifeLife = 1000;   // frames
 constexpr double kKnifeRange = 1200;  // pixels
 constexpr double kKnifeDepth = -3;
-constexpr double kNinjaDepth = -2;  // as every enemy
 
 class Ninja : public Enemy {
  public:
@@ -148,8 +147,9 @@ class Kunai : public Instance {
 };
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add<Ninja>({.name = "ninja01", .sprite = "spr_ninja01_run", .depth = kNinjaDepth});
-  r.add<Ninja>({.name = "ninja_especial", .sprite = "spr_ninja01_run", .depth = kNinjaDepth});
+  const char* run = familyArt(Family::Ninja).run;
+  r.add<Ninja>({.name = "ninja01", .sprite = run, .depth = kEnemyDepth});
+  r.add<Ninja>({.name = "ninja_especial", .sprite = run, .depth = kEnemyDepth});
   r.add<Kunai>({.name = "kunai", .sprite = "spr_ninja01_kunai", .depth = kKnifeDepth});
 });
 
