@@ -1,11 +1,8 @@
 // The ninjas' throws: at random intervals a ninja stands and throws a volley of four knives
 // `kunai` at the heroine; a knife flies straight, sticks in floors and hurts her once.
-#include <cmath>
-#include <numbers>
-
 #include "engine/assets.h"
 #include "engine/kind.h"
-#include "game/core/state.h"
+#include "game/hud/touch_controls.h"
 #include "game/level/enemy.h"
 #include "game/level/miravela.h"
 #include "game/level/motion.h"
@@ -119,9 +116,7 @@ class Kunai : public Instance {
 
   void onCreate() override {
     direction = 0;
-    if (Miravela* h = findHeroine(world()))
-      direction = std::atan2(-(h->y - y), h->x - x) * 180 / std::numbers::pi;
-    if (direction < 0) direction += 360;  // headings run from 0 to 360
+    if (Miravela* h = findHeroine(world())) direction = directionDegrees(x, y, h->x, h->y);
     rotation = direction;
     speed = kKnifeSpeed;
     double d = world().state.get("dificultad");
