@@ -221,15 +221,13 @@ void Enemy::contactAttack() {
   playOnEmitter(ids().attackSound);
   cddmg = kContactCooldown;
   if (member_->extra == ContactExtra::KnockBack) {
-    if (x > h->x) {
-      h->vergrav = kKnockBackY;
-      h->horgrav = -kKnockBackX;
-    } else if (x < h->x) {
-      h->horgrav = kKnockBackX;
+    // Away from the enemy; none when they stand at the same x.
+    if (double away = sign(h->x - x); away != 0) {
+      h->horgrav = away * kKnockBackX;
       h->vergrav = kKnockBackY;
     }
   } else if (member_->extra == ContactExtra::FaceHeroine) {
-    xscale = h->x > x ? 1 : -1;
+    faceHeroine();
   }
   damageHeroine(world(), dmg);
 }
