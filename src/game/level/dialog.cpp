@@ -9,6 +9,8 @@ namespace {
 constexpr double kCornerRadius = 8;  // one rounding for every frame
 constexpr double kRing = 2;          // each shape is inset this much from the one before
 constexpr double kFaceAnimationSpeed = 0.3;
+constexpr int kFrameRings = 4;  // the banner and the box
+constexpr int kPanelRings = 2;  // the text panel inside the box
 
 // Objective banner.
 constexpr double kBannerX1 = 364, kBannerY1 = 644, kBannerX2 = 916, kBannerY2 = 706;
@@ -66,11 +68,10 @@ bool speakerOnLeft(Speaker s) { return s != Speaker::GuideCone && s != Speaker::
 void drawObjectiveBanner(World& w, std::string_view text) {
   static const int font = fontId("font_intro");
   Renderer& r = w.renderer();
-  constexpr int kRings = 4;
-  nestedFrames(r, kBannerX1, kBannerY1, kBannerX2, kBannerY2, kRings);
+  nestedFrames(r, kBannerX1, kBannerY1, kBannerX2, kBannerY2, kFrameRings);
   // A line wider than the innermost ring (two-digit counts in a wide font) is drawn smaller
   // so that it stays inside the frame.
-  constexpr double kRoom = kBannerX2 - kBannerX1 - 2 * (kRing * (kRings - 1) + kBannerTextMargin);
+  constexpr double kRoom = kBannerX2 - kBannerX1 - 2 * (kRing * (kFrameRings - 1) + kBannerTextMargin);
   double width = r.textWidth(font, text);
   double scale = width > kRoom ? kRoom / width : 1;
   r.text(font, text, kBannerTextX, kBannerTextY, HAlign::Center, VAlign::Middle, kBlack, 1, scale);
@@ -80,9 +81,9 @@ void drawConversation(Instance& drawer, Speaker speaker, std::string_view line1,
   static const int font = fontId("font_conversaciones");
   Renderer& r = drawer.world().renderer();
   bool left = speakerOnLeft(speaker);
-  nestedFrames(r, kBoxX1, kBoxY1, kBoxX2, kBoxY2, 4);
+  nestedFrames(r, kBoxX1, kBoxY1, kBoxX2, kBoxY2, kFrameRings);
   double px1 = left ? kPanelLeftX1 : kPanelRightX1;
-  nestedFrames(r, px1, kPanelY1, px1 + kPanelWidth, kPanelY2, 2);
+  nestedFrames(r, px1, kPanelY1, px1 + kPanelWidth, kPanelY2, kPanelRings);
   drawer.frameSpeed = kFaceAnimationSpeed;
   drawFace(drawer, speaker, left ? kFaceLeftX : kFaceRightX);
   double lx = left ? kLineLeftX : kLineRightX;
