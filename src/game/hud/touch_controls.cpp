@@ -37,10 +37,10 @@ bool removedAt(int rule, double guioculta) {
 // ---------------------------------------------------------------- region controls
 
 void RegionControl::onCreate() {
+  const SpriteInfo* s = spriteInfo();
+  double w = s ? s->width : kFallbackSize, h = s ? s->height : kFallbackSize;
+  double x1 = centred() ? x - w / 2 : x, y1 = centred() ? y - h / 2 : y;
   for (const Region& r : regions()) {
-    const SpriteInfo* s = spriteInfo();
-    double w = s ? s->width : kFallbackSize, h = s ? s->height : kFallbackSize;
-    double x1 = centred() ? x - w / 2 : x, y1 = centred() ? y - h / 2 : y;
     int handle = world().input.addRegion(x1, y1, x1 + w, y1 + h, r.code);
     handles_.push_back(handle);
     world().state.set(r.global, handle);
