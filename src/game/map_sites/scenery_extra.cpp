@@ -46,7 +46,9 @@ constexpr std::array<ZoneLook, 9> kZoneLooks{{
     {"Cumbres Ninja", rgb(0x5e4e58), rgb(0xeee2d6), rgb(0xd89ab4)},
 }};
 
-const ZoneLook& lookOf(int zone) { return kZoneLooks[size_t(std::clamp(zone, 1, 9) - 1)]; }
+constexpr int kZoneCount = int(kZoneLooks.size());
+
+const ZoneLook& lookOf(int zone) { return kZoneLooks[size_t(std::clamp(zone, 1, kZoneCount) - 1)]; }
 
 int zoneOfLevel(int level) {
   const SiteRow* row = siteRow(level);
@@ -178,19 +180,21 @@ class MapaCartelZona : public Instance {
  public:
   void onCreate() override {
     zone_ = std::stoi(std::string(kindName().substr(kSignPrefix.size())));
+    title_ = "ZONA " + std::to_string(zone_);
     depth = kNodeDepthBase - y;
   }
   void onDraw() override {
     drawSelf();
     Renderer& r = world().renderer();
     static const int font = fontId("font_nivel");
-    r.text(font, "ZONA " + std::to_string(zone_), x, y + kSignTitleDy, HAlign::Center, VAlign::Middle, kSignInk, 1,
+    r.text(font, title_, x, y + kSignTitleDy, HAlign::Center, VAlign::Middle, kSignInk, 1,
            kSignTitleScale);
     r.text(font, lookOf(zone_).name, x, y + kSignNameDy, HAlign::Center, VAlign::Middle, kSignInk, 1, kSignNameScale);
   }
 
  private:
   int zone_ = 1;
+  std::string title_;  // "ZONA N", made at creation
 };
 
 // The scenery pieces, each drawing its own picture `spr_mapa_deco_NAME` as kind `mapa_deco_NAME`.
@@ -210,7 +214,7 @@ class MapaDecorado : public Instance {
 
 MV_REGISTER([](KindRegistry& r) {
   r.add<MapaCamino>({.name = "mapa_camino", .mask = "none", .depth = kRoadDepth});
-  for (int zone = 1; zone <= 9; ++zone)
+  for (int zone = 1; zone <= kZoneCount; ++zone)
     r.add<MapaCartelZona>({.name = std::string(kSignPrefix) + std::to_string(zone), .sprite = "spr_mapa_cartel_zona",
                            .mask = "none"});
   for (const char* name : kDecoNames)
