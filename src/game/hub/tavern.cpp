@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kTile = 70;
 constexpr double kPromptDy = -105;
-constexpr double kSignPromptDy = -70;
 constexpr int kTavernReply = 1;
 
 // Stage from the cone total: the first bound the total is below.
