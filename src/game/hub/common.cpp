@@ -1,5 +1,6 @@
 #include "game/hub/common.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -41,6 +42,38 @@ void drawFlash(World& w, Flash flash, double alpha) {
   static const int fade = spriteId("spr_intro_flash2");
   int picture = flash == Flash::Captions ? captions : fade;
   w.renderer().sprite(picture, 0, 0, 0, kGuiWidth, kGuiHeight, 0, kWhite, alpha);
+}
+
+namespace {
+constexpr std::array<std::array<const char*, 3>, 3> kRowTiles = {{
+    {"spr_edificio01", "spr_edificio02", "spr_edificio03"},
+    {"spr_edificio04", "spr_edificio05", "spr_edificio06"},
+    {"spr_edificio07", "spr_edificio08", "spr_edificio09"},
+}};
+constexpr double kWindowDx = 105;
+}  // namespace
+
+void BuildingPainter::pic(const char* name, double dx, double dy) const {
+  self.world().renderer().sprite(spriteId(name), self.frame, self.x + dx, self.y + dy);
+}
+
+void BuildingPainter::mainRow(BuildingRow r, double dy) const {
+  const auto& t = kRowTiles[size_t(r)];
+  pic(t[0], -2 * kBuildingTile, dy);
+  for (int i = -1; i <= 1; ++i) pic(t[1], i * kBuildingTile, dy);
+  pic(t[2], 2 * kBuildingTile, dy);
+}
+
+void BuildingPainter::annexRow(BuildingRow r, double left, double dy) const {
+  const auto& t = kRowTiles[size_t(r)];
+  pic(t[1], left, dy);
+  pic(t[1], left + kBuildingTile, dy);
+  pic(t[2], left + 2 * kBuildingTile, dy);
+}
+
+void BuildingPainter::mirroredWindows(const char* name, double dy) const {
+  pic(name, -kWindowDx, dy);
+  pic(name, kWindowDx, dy);
 }
 
 void drawConeObjective(World& w, double target) {

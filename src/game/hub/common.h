@@ -35,4 +35,20 @@ void drawConeObjective(World& w, double target);
 namespace mv::game::hub {
 // The opener rule of the city's buildings: touched, E, no reply open, no cooldown.
 void openBuildingReply(Instance& building, int reply);
+
+// The city's buildings are drawn of 70-pixel tiles, row by row.
+constexpr double kBuildingTile = 70;
+enum BuildingRow { Ground, Wall, Roof };
+
+// Draws pictures at offsets from a building, at its running frame.
+struct BuildingPainter {
+  const Instance& self;
+  void pic(const char* name, double dx, double dy) const;
+  // The main block: a left end, three middles and a right end, from dx -140.
+  void mainRow(BuildingRow r, double dy) const;
+  // An annex: two middles and a right end, from dx `left`.
+  void annexRow(BuildingRow r, double left, double dy) const;
+  // The same window at dx -105 and 105.
+  void mirroredWindows(const char* name, double dy) const;
+};
 }  // namespace mv::game::hub

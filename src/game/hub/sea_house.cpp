@@ -64,27 +64,17 @@ class NoisyHouse : public Instance {
   }
 
   void onDraw() override {
-    static const char* const kGround[] = {"spr_edificio01", "spr_edificio02", "spr_edificio03"};
-    static const char* const kWall[] = {"spr_edificio04", "spr_edificio05", "spr_edificio06"};
-    static const char* const kRoof[] = {"spr_edificio07", "spr_edificio08", "spr_edificio09"};
-    auto pic = [&](const char* name, double dx, double dy) {
-      world().renderer().sprite(spriteId(name), frame, x + dx, y + dy);
-    };
-    auto row = [&](const char* const* tiles, double dy) {
-      pic(tiles[0], -140, dy);
-      for (double dx : {-70.0, 0.0, 70.0}) pic(tiles[1], dx, dy);
-      pic(tiles[2], 140, dy);
-    };
-    row(kGround, 0);
-    row(kWall, -70);
-    pic("spr_edificio_door01", 0, 0);
-    pic("spr_edificio_door02", 0, -70);
-    row(kRoof, -140);
-    pic("spr_edificio_ven03", 105, -70);
-    pic("spr_edificio_ven03", -105, -70);
-    pic("spr_edificio_ven05", 105, -140);
-    pic("spr_edificio_ven05", -105, -140);
-    if (touches(*this, cityHeroine(world()))) pic("spr_boton_e", 0, kHousePromptDy);
+    BuildingPainter p{*this};
+    p.mainRow(Ground, 0);
+    p.mainRow(Wall, -70);
+    p.pic("spr_edificio_door01", 0, 0);
+    p.pic("spr_edificio_door02", 0, -70);
+    p.mainRow(Roof, -140);
+    p.pic("spr_edificio_ven03", 105, -70);
+    p.pic("spr_edificio_ven03", -105, -70);
+    p.pic("spr_edificio_ven05", 105, -140);
+    p.pic("spr_edificio_ven05", -105, -140);
+    if (touches(*this, cityHeroine(world()))) p.pic("spr_boton_e", 0, kHousePromptDy);
   }
 
   void onDestroy() override { release(); }

@@ -1,7 +1,6 @@
 // The tavern: a building of 70-pixel tiles that grows with the cone total.
 #include <array>
 
-#include "engine/assets.h"
 #include "game/hub/common.h"
 #include "game/hub/tavern.h"
 
@@ -9,44 +8,11 @@ namespace mv::game::hub {
 
 namespace {
 
-constexpr double kTile = 70;
 constexpr double kPromptDy = -105;
 constexpr int kTavernReply = 1;
 
 // Stage from the cone total: the first bound the total is below.
 constexpr std::array<double, 8> kStageBounds = {30, 65, 90, 120, 160, 280, 370, 395};
-
-enum Row { Ground, Wall, Roof };
-constexpr std::array<std::array<const char*, 3>, 3> kRowTiles = {{
-    {"spr_edificio01", "spr_edificio02", "spr_edificio03"},
-    {"spr_edificio04", "spr_edificio05", "spr_edificio06"},
-    {"spr_edificio07", "spr_edificio08", "spr_edificio09"},
-}};
-
-struct Painter {
-  const Instance& self;
-  void pic(const char* name, double dx, double dy) const {
-    self.world().renderer().sprite(spriteId(name), self.frame, self.x + dx, self.y + dy);
-  }
-  // The main block: a left end, three middles and a right end, from dx -140.
-  void mainRow(Row r, double dy) const {
-    const auto& t = kRowTiles[size_t(r)];
-    pic(t[0], -2 * kTile, dy);
-    for (int i = -1; i <= 1; ++i) pic(t[1], i * kTile, dy);
-    pic(t[2], 2 * kTile, dy);
-  }
-  // An annex: two middles and a right end, from dx `left`.
-  void annexRow(Row r, double left, double dy) const {
-    const auto& t = kRowTiles[size_t(r)];
-    pic(t[1], left, dy);
-    pic(t[1], left + kTile, dy);
-    pic(t[2], left + 2 * kTile, dy);
-  }
-  void mirroredWindows(const char* name, double dy) const {
-    pic(name, -105, dy);
-    pic(name, 105, dy);
-  }
-};
 
 constexpr double kAnnex1 = 210, kAnnex2 = 420;
 constexpr double kAnnex1Window = 280, kAnnex2Window = 490;
@@ -58,7 +24,7 @@ class Tavern : public Instance {
   void onDraw() override {
     int stage = int(world().state.get("edificiotaberna"));
     bool touched = touches(*this, cityHeroine(world()));
-    Painter p{*this};
+    BuildingPainter p{*this};
     if (stage <= 0) {
       p.pic("spr_cartel_ciudad", 0, 3);
       if (touched) p.pic("spr_boton_e", 0, kSignPromptDy);
@@ -69,7 +35,7 @@ class Tavern : public Instance {
   }
 
  private:
-  static void drawBuilding(const Painter& p, int stage) {
+  static void drawBuilding(const BuildingPainter& p, int stage) {
     p.mainRow(Ground, 0);
     p.mainRow(Wall, -70);
     p.pic("spr_edificio_taberna", -210, -140);
