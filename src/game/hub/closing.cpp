@@ -12,7 +12,6 @@ namespace mv::game::hub {
 namespace {
 
 constexpr double kFlightStep = 2;  // px a frame on each axis
-constexpr double kFencePromptDy = -70;
 
 class Fence : public Instance {
  public:
@@ -25,7 +24,7 @@ class Fence : public Instance {
   }
   void onDraw() override {
     drawSelf();
-    if (touches(*this, cityHeroine(world()))) drawPrompt(*this, kFencePromptDy);
+    if (touches(*this, cityHeroine(world()))) drawPrompt(*this, kSignPromptDy);
   }
 };
 

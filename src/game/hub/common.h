@@ -14,7 +14,7 @@ Instance* cityHeroine(const World& w);
 Instance* tutorialHeroine(const World& w);
 // Is `who` present and touching `self` now?
 bool touches(const Instance& self, const Instance* who);
-// How far above a cone or a sign the E prompt stands.
+// How far above a cone, a sign or the city fence the E prompt stands.
 constexpr double kSignPromptDy = -70;
 // The E prompt above an entity, at its running frame.
 void drawPrompt(const Instance& self, double dy);
