@@ -18,6 +18,7 @@ constexpr double kGreetingIndexBound = 34.9;
 constexpr double kCooldown = 2;            // frames before a box that opened can close
 constexpr double kCitizenStep = 15;        // a citizen per 15 cones
 constexpr double kDoorPromptDy = -120;
+constexpr int kDoorReply = 2;              // "No se abre."
 constexpr int kControllerPriority = 10;    // the closers run after every opener's step
 
 struct Placement {
@@ -182,7 +183,7 @@ class Citizen : public Instance {
 
 class Door : public Instance {
  public:
-  void onStep() override { openBuildingReply(*this, 2); }
+  void onStep() override { openBuildingReply(*this, kDoorReply); }
   void onDraw() override {
     world().renderer().sprite(sprite, 0, x, y);
     if (touches(*this, cityHeroine(world()))) drawPrompt(*this, kDoorPromptDy);
