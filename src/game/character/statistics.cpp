@@ -1,17 +1,18 @@
 // The statistics screen: three pages chosen by `estadisticas`, and their sub-tab buttons.
 #include <array>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "game/character/button.h"
 #include "game/character/panel.h"
 #include "game/core/format.h"
+#include "game/core/state.h"
 
 namespace mv::game {
 
 namespace {
 
-constexpr int kLevelCount = 200;
+constexpr std::string_view kLevelFlags = "Niveles";  // the saved game's section of level flags
 
 std::string grouped(double v) { return script_comas(v, ".", 3); }
 
@@ -33,11 +34,8 @@ class StatisticsPage : public Instance {
     cifraexploradores = grouped(s.get("exploradoreseliminados"));
     cifraninjas = grouped(s.get("ninjaseliminados"));
     cifrabalas = grouped(s.get("balasdisparadas"));
-    char key[16];
-    for (int n = 1; n <= kLevelCount; ++n) {
-      std::snprintf(key, sizeof key, "nivel%03d", n);
-      nivelessuperados += s.get(key);
-    }
+    for (const SavedValue& v : savedValues())
+      if (v.section == kLevelFlags) nivelessuperados += s.get(v.key);
   }
 
   void onDraw() override {
