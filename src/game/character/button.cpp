@@ -7,10 +7,6 @@
 
 namespace mv::game {
 
-namespace {
-constexpr double kArmedScale = 0.9;
-}
-
 void PageButton::drawPicture(int spr, bool shrink) const {
   double s = (shrink && pulsado == 1) ? kArmedScale : 1.0;
   world().renderer().sprite(spr, frame, x, y, s, s, 0, kWhite, 1);

@@ -10,7 +10,6 @@ namespace mv::game {
 namespace {
 
 constexpr double kSquareHalf = 270, kSquareHalfArmed = 243;
-constexpr double kArmedScale = 0.9;
 constexpr double kTickDx = -10, kTickDy = -10;
 
 class TrophyButton : public PageButton {
