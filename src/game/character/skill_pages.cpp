@@ -144,44 +144,35 @@ constexpr std::array<SelectorRow, 5> kSelectors = {{
 
 class StepSelector : public PageButton {
  public:
+  void onCreate() override {
+    for (const auto& s : kSelectors)
+      if (kindName() == s.kind) value_ = s.value;
+  }
   void onDraw() override {
-    bool chosen = world().state.get("numeropuntoscambiar") == value();
+    bool chosen = world().state.get("numeropuntoscambiar") == value_;
     world().renderer().sprite(sprite, 0, x, y, 1, 1, 0, chosen ? kYellow : kWhite, 1);
   }
 
  protected:
   void act() override {
     click();
-    world().state.set("numeropuntoscambiar", value());
+    world().state.set("numeropuntoscambiar", value_);
   }
 
  private:
-  double value() const {
-    for (const auto& s : kSelectors)
-      if (kindName() == s.kind) return s.value;
-    return 0;
-  }
+  double value_ = 0;  // the step of the selector's row, found at creation
 };
 
-class ResetHealthShield : public PageButton {
+// A reset button of one page: hands back that page's skill points.
+template <void (*Reset)(GameState&)>
+class ResetButton : public PageButton {
  public:
   void onDraw() override { drawPicture(sprite, true); }
 
  protected:
   void act() override {
     click();
-    resetHealthShieldSkills(world().state);
-  }
-};
-
-class ResetPower : public PageButton {
- public:
-  void onDraw() override { drawPicture(sprite, true); }
-
- protected:
-  void act() override {
-    click();
-    resetPowerSkills(world().state);
+    Reset(world().state);
   }
 };
 
@@ -194,8 +185,8 @@ MV_REGISTER([](KindRegistry& r) {
       addButtonKind<SkillButton>(r, row.minusKind, "spr_skill_reducir");
     }
   for (const auto& s : kSelectors) addButtonKind<StepSelector>(r, s.kind, s.picture);
-  addButtonKind<ResetHealthShield>(r, "boton_reiniciar_habilidades1", "spr_boton_reset");
-  addButtonKind<ResetPower>(r, "boton_reiniciar_habilidades2", "spr_boton_reset");
+  addButtonKind<ResetButton<resetHealthShieldSkills>>(r, "boton_reiniciar_habilidades1", "spr_boton_reset");
+  addButtonKind<ResetButton<resetPowerSkills>>(r, "boton_reiniciar_habilidades2", "spr_boton_reset");
 });
 
 }  // namespace
