@@ -23,7 +23,7 @@ class ProfilePage : public Instance {
 
   void onCreate() override {
     const GameState& s = world().state;
-    maxexp = s.get("nivel", 1) * s.get("nivel", 1) * 5;
+    maxexp = experienceThreshold(s);
     statsalud = script_comas(std::floor(maxHealth(s)), ".", 3);
     statescudo = script_comas(std::floor(maxShield(s)), ".", 3);
     statdistancia = s.get("nivelespecial02") * kRelicPercentPerClear;
