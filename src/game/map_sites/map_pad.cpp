@@ -53,7 +53,11 @@ class MapPad : public RegionControl {
 };
 
 // Knob and zone end in their first step without a pad.
-bool padGone(const World& w) { return !w.exists("gui_mapa_boton05"); }
+int padKind() {
+  static const int k = kindId("gui_mapa_boton05");
+  return k;
+}
+bool padGone(const World& w) { return !w.exists(padKind()); }
 
 class PadZone : public Instance {
  public:
@@ -76,19 +80,18 @@ class PadKnob : public Instance {
 
   void onStep() override {
     World& w = world();
-    auto* pad = dynamic_cast<MapPad*>(w.first("gui_mapa_boton05"));
+    auto* pad = dynamic_cast<MapPad*>(w.first(padKind()));
     if (!pad) {
       destroy();
       return;
     }
     static const int zoneKind = kindId("gui_mapa_boton052");
-    static const int padKind = kindId("gui_mapa_boton05");
     static const int knob = spriteId("spr_mapa_gui_touchpad");
     static const int knobOut = spriteId("spr_mapa_gui_touchpad2");
     xraton = w.input.pointerX();
     yraton = w.input.pointerY();
     if (w.input.pointerHeld() && placeMeeting(xraton, yraton, zoneKind)) {
-      if (placeMeeting(xraton, yraton, padKind)) {
+      if (placeMeeting(xraton, yraton, padKind())) {
         sprite = knob;
         x = xraton;
         y = yraton;
