@@ -121,7 +121,8 @@ class CityController : public Instance {
       return;
     }
     makeEndAnimationButton(w);
-    if (Instance* cone = w.first("animacion_conofinal")) w.view.follow = cone->id();
+    static const int flyingCone = kindId("animacion_conofinal");
+    if (Instance* cone = w.first(flyingCone)) w.view.follow = cone->id();
     static const int city = soundId("snd_musica_ciudad");
     static const int closing = soundId("snd_musica_conofinal");
     double music = w.state.get("musicaactivada");

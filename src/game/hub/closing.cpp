@@ -36,7 +36,8 @@ class FlyingCone : public Instance {
       if (y > 0) y -= kFlightStep;
       return;
     }
-    if (Instance* statue = world().first("cono_estatua")) {
+    static const int statueKind = kindId("cono_estatua");
+    if (Instance* statue = world().first(statueKind)) {
       x = statue->x;
       y = statue->y;
     }

@@ -11,8 +11,14 @@ namespace mv::game::hub {
 
 bool ePressed(const World& w) { return w.input.pressed(key::E); }
 
-Instance* cityHeroine(const World& w) { return w.first("miravela"); }
-Instance* tutorialHeroine(const World& w) { return w.first("miravela_intro_play"); }
+Instance* cityHeroine(const World& w) {
+  static const int heroine = kindId("miravela");
+  return w.first(heroine);
+}
+Instance* tutorialHeroine(const World& w) {
+  static const int heroine = kindId("miravela_intro_play");
+  return w.first(heroine);
+}
 
 bool touches(const Instance& self, const Instance* who) { return who && self.touching(*who); }
 

@@ -107,7 +107,8 @@ class StoryController : public Instance {
   }
 
   void bringTheBoat() {
-    if (!world().exists("intro_barco")) world().create("intro_barco", kBoatStartX, kBoatY);
+    static const int boat = kindId("intro_barco");
+    if (!world().exists(boat)) world().create(boat, kBoatStartX, kBoatY);
   }
 
   void talk(double p) {
