@@ -12,6 +12,7 @@ namespace mv::game {
 
 namespace {
 
+constexpr double kBadgeSpeed = 0.3;        // the portrait frame's animation
 constexpr double kBadgeLevelDy = 95;       // the level under the portrait, at (100,195)
 constexpr double kMoneyTextDx = -40;       // right edge of the money figure
 constexpr double kCoinScale = 1.2;
@@ -50,7 +51,7 @@ class TravelButton : public RegionControl {
 class ProfileBadge : public RegionControl {
  public:
   void onCreate() override {
-    startSprite(sprite, 0.3);
+    startSprite(sprite, kBadgeSpeed);
     addCentredRegion(sprite, key::P);
   }
   void onStep() override {
