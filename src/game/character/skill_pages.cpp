@@ -139,7 +139,7 @@ constexpr std::array<SelectorRow, 5> kSelectors = {{
     {"boton_skill_5", 5, "spr_skills_5"},
     {"boton_skill_25", 25, "spr_skills_25"},
     {"boton_skill_100", 100, "spr_skills_100"},
-    {"boton_skill_max", 999, "spr_skills_max"},
+    {"boton_skill_max", kStepAll, "spr_skills_max"},
 }};
 
 class StepSelector : public PageButton {

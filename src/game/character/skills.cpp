@@ -4,7 +4,6 @@ namespace mv::game {
 
 namespace {
 
-constexpr double kStepAll = 999;       // the "max" selector
 constexpr double kSinglePrice = 5;     // points per level of speed and jump
 constexpr double kSingleTop = 10;      // highest level of speed and jump
 

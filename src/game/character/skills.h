@@ -5,6 +5,9 @@
 
 namespace mv::game {
 
+// The step of the "max" selector: all the points there are, or all the levels.
+constexpr double kStepAll = 999;
+
 // How a + or - button moves its skill.
 enum class SkillMove {
   StepBuy,          // by the chosen step, 1 point a level
