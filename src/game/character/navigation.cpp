@@ -2,7 +2,7 @@
 // open-map buttons. Each performs the skills save before it leaves its room; the settings
 // tab also keeps the map track playing.
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "engine/assets.h"
 #include "game/character/button.h"

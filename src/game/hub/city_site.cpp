@@ -1,6 +1,5 @@
 // The empty city site, last room of the tutorial: fade-in, the sign's conversation, the
 // fade-out into the city.
-#include "engine/assets.h"
 #include "game/core/state.h"
 #include "game/hub/common.h"
 #include "game/hub/texts.h"

@@ -2,7 +2,6 @@
 // with the arrival conversation, the second with a fade-in).
 #include <cmath>
 
-#include "engine/assets.h"
 #include "game/core/state.h"
 #include "game/hub/common.h"
 #include "game/hub/texts.h"

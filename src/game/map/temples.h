@@ -2,8 +2,6 @@
 // price ladder, and the purchase.
 #pragma once
 
-#include <string>
-
 #include "engine/world.h"
 #include "game/map/site_table.h"
 
