@@ -21,6 +21,7 @@ constexpr int kPortalLoopFrame = 7;
 constexpr double kCaptionX = 40, kCaptionY = 30;
 constexpr double kConeOnBoatDx = 100, kConeOnBoatDy = 40;
 constexpr double kBoatDepth = 2;  // on the sea, behind the heroine on the beach
+constexpr int kCharactersPerFrame = 1;  // the captions type themselves out
 
 // Values of the tutorial phase `fase_intro`.
 constexpr double kCaptions = 0;
@@ -51,7 +52,7 @@ int characterCount(std::string_view s) {
 class StoryController : public Instance {
  public:
   double alfa = 1;
-  int mensaje_actual = 0, mensaje_fin = 4, mensaje_longitud = 0, caracteres = 0, incremento = 1;
+  int mensaje_actual = 0, mensaje_longitud = 0, caracteres = 0;
   std::string mensaje_draw;
 
   void onCreate() override {
@@ -92,10 +93,10 @@ class StoryController : public Instance {
       makeHudSet(w, HudSet::Story);
     }
     if (caracteres < mensaje_longitud) {
-      caracteres += incremento;
+      caracteres += kCharactersPerFrame;
       mensaje_draw = firstCharacters(kStoryCaptions[size_t(mensaje_actual)], caracteres);
     } else if (ePressed(w)) {
-      if (mensaje_actual < mensaje_fin) {
+      if (mensaje_actual < int(kStoryCaptions.size()) - 1) {
         mensaje_actual += 1;
         mensaje_longitud = characterCount(kStoryCaptions[size_t(mensaje_actual)]);
         caracteres = 0;
