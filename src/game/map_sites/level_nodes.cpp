@@ -1,6 +1,5 @@
 // The 200 level nodes `mapa_nivel001` .. `mapa_nivel200`: one kind of node registered under
 // 200 names, which differ only in their level number.
-#include <cmath>
 #include <string>
 
 #include "engine/assets.h"
@@ -30,7 +29,7 @@ class MapaNivel : public ScreenButton {
     static const int font = fontId("font_intro");
     Renderer& r = world().renderer();
     int pic = picture();
-    if (pic >= 0) r.sprite(pic, wrappedFrame(pic), x, y);
+    if (pic >= 0) r.sprite(pic, wrappedFrame(frame, pic), x, y);
     r.text(font, label_, x, y + kLabelDy, HAlign::Center, VAlign::Middle, kBlack);
   }
 
@@ -53,12 +52,6 @@ class MapaNivel : public ScreenButton {
     if (own == 0) return available;
     if (own == 1) return won;
     return -1;
-  }
-
-  double wrappedFrame(int pic) const {
-    const SpriteInfo* s = mv::spriteInfo(pic);
-    int n = s ? std::max(1, s->frames) : 1;
-    return std::fmod(std::floor(frame), n);
   }
 
   static std::string flag(int level) { return "nivel" + padNumber(level, 3); }

@@ -12,4 +12,7 @@ void selectSite(World& w, int siteNumber, double x, double y);
 constexpr double kNodeDepthBase = 10000;
 constexpr double kSiteDepthBase = 9000;
 
+// The running frame of an instance shown with `picture`, wrapped to that picture's frames.
+double wrappedFrame(double frame, int picture);
+
 }  // namespace mv::game

@@ -46,11 +46,6 @@ constexpr std::array<SiteSpec, 8> kSites{{
      "spr_mapa_terreno_pantano"},
 }};
 
-double wrapped(double frame, int pic) {
-  const SpriteInfo* s = mv::spriteInfo(pic);
-  return std::fmod(std::floor(frame), s ? std::max(1, s->frames) : 1);
-}
-
 class MapaSitio : public ScreenButton {
  public:
   void onCreate() override {
@@ -67,13 +62,13 @@ class MapaSitio : public ScreenButton {
     if (!spec_) return;
     Renderer& r = world().renderer();
     if (!open()) {
-      r.sprite(landscape_, wrapped(frame, landscape_), x, y);
+      r.sprite(landscape_, wrappedFrame(frame, landscape_), x, y);
       return;
     }
     static const int plate = spriteId("spr_nodo_nivel");
     static const int font = fontId("font_nivel");
-    r.sprite(landmark_, wrapped(frame, landmark_), x, y);
-    r.sprite(plate, wrapped(frame, plate), x, y + kBadgeDy);
+    r.sprite(landmark_, wrappedFrame(frame, landmark_), x, y);
+    r.sprite(plate, wrappedFrame(frame, plate), x, y + kBadgeDy);
     double value = persistent(world().state, spec_->badge);
     r.text(font, std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
            HAlign::Center, VAlign::Middle, kBlack);
