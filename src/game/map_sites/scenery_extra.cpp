@@ -205,11 +205,6 @@ constexpr std::array<const char*, 31> kDecoNames{{
     "colina", "farol", "torii", "rocas_gris", "rocas_arena",
 }};
 
-class MapaDecorado : public Instance {
- public:
-  void onCreate() override { depth = kNodeDepthBase - y; }
-};
-
 }  // namespace
 
 MV_REGISTER([](KindRegistry& r) {
@@ -218,7 +213,7 @@ MV_REGISTER([](KindRegistry& r) {
     r.add<MapaCartelZona>({.name = std::string(kSignPrefix) + std::to_string(zone), .sprite = "spr_mapa_cartel_zona",
                            .mask = "none"});
   for (const char* name : kDecoNames)
-    r.add<MapaDecorado>({.name = std::string("mapa_deco_") + name, .sprite = std::string("spr_mapa_deco_") + name,
+    r.add<MapScenery>({.name = std::string("mapa_deco_") + name, .sprite = std::string("spr_mapa_deco_") + name,
                          .mask = "none"});
 });
 

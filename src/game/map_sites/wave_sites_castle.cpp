@@ -105,11 +105,6 @@ class MapaCastillo : public ScreenButton {
   }
 };
 
-class MapaEscenario : public Instance {
- public:
-  void onCreate() override { depth = kNodeDepthBase - y; }
-};
-
 }  // namespace
 
 MV_REGISTER([](KindRegistry& r) {
@@ -117,8 +112,8 @@ MV_REGISTER([](KindRegistry& r) {
   for (const SiteSpec& s : kSites)
     r.add<MapaSitio>({.name = s.kind, .sprite = s.landmark, .mask = s.landmark, .pointer = true});
   r.add<MapaCastillo>({.name = "mapa_castillo", .sprite = "spr_mapa_castillo", .pointer = true});
-  r.add<MapaEscenario>({.name = "mapa_terreno_costa", .sprite = "spr_mapa_terreno_costa"});
-  r.add<MapaEscenario>({.name = "mapa_granja2", .sprite = "spr_mapa_granja2"});
+  r.add<MapScenery>({.name = "mapa_terreno_costa", .sprite = "spr_mapa_terreno_costa"});
+  r.add<MapScenery>({.name = "mapa_granja2", .sprite = "spr_mapa_granja2"});
 });
 
 }  // namespace mv::game
