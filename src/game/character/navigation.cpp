@@ -93,9 +93,7 @@ class GoToCityButton : public PageButton {
   void act() override {
     click();
     saves::skills(world());
-    runReset(world());
-    world().state.set("ecd", 2);
-    world().gotoRoom("room_ciudad");
+    enterCity(world());
   }
 };
 

@@ -17,7 +17,6 @@ constexpr double kArmedScale = 0.9;     // Play while armed
 constexpr std::string_view kFadingLayer = "fondo";  // background layer 1, over the opaque base
 constexpr std::string_view kMenuTrack = "snd_musica_ciudad";
 constexpr double kCityStartX = 280, kCityStartY = 2458;
-constexpr double kCityCooldown = 2;     // the city's E cooldown on the way in
 
 double menuAlpha(const World& w) { return w.state.get("alfamenuprincipal"); }
 
@@ -88,9 +87,7 @@ class Jugar : public ScreenButton {
     GameState& s = w.state;
     double finished = s.get("tutorialacabado");
     if (finished == 1) {
-      runReset(w);
-      s.set("ecd", kCityCooldown);
-      w.gotoRoom("room_ciudad");
+      enterCity(w);
       return;
     }
     if (finished != 0) return;

@@ -17,6 +17,7 @@ constexpr double kClipSize = 6;
 constexpr double kSkillStep = 10;    // a skill level adds a tenth of the base
 constexpr double kSpecialStep = 4;   // a special clear adds a quarter of the base
 constexpr double kThresholdFactor = 5;
+constexpr double kCityCooldown = 2;  // frames before E acts in the city on the way in
 
 std::string levelKey(int level) {
   char buf[16];
@@ -157,6 +158,12 @@ void runReset(World& w) {
   s.set("monedasactuales", 0);
   s.set("saludactual", maxHealth(s));
   s.set("escudoactual", maxShield(s));
+}
+
+void enterCity(World& w) {
+  runReset(w);
+  w.state.set("ecd", kCityCooldown);
+  w.gotoRoom("room_ciudad");
 }
 
 // ---------------------------------------------------------------- loads

@@ -33,6 +33,9 @@ double experienceThreshold(const GameState& s);  // 5 x nivel x nivel
 
 // ---- the run state ----
 void runReset(World& w);
+// The way into the city from the menu, the map or the character screens: the run reset,
+// the city's E cooldown, and the city room.
+void enterCity(World& w);
 
 // ---- loads ----
 void launchLoad(World& w);  // the 5 launch keys

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kBadgeDy = 55;
 constexpr double kTempleOpensAt = 50;  // clears of its special level
-constexpr double kCityCooldown = 2;    // the city's E cooldown on the way in
 
 struct SiteSpec {
   const char* kind;
@@ -99,9 +98,7 @@ class MapaCastillo : public ScreenButton {
   void act() override {
     World& w = world();
     playSound(w, "snd_boton_normal");
-    runReset(w);
-    w.state.set("ecd", kCityCooldown);
-    w.gotoRoom("room_ciudad");
+    enterCity(w);
   }
 };
 
