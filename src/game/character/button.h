@@ -11,8 +11,6 @@
 
 namespace mv::game {
 
-constexpr double kArmedScale = 0.9;  // an armed button's picture shrinks to this
-
 // A button of the character screens: the shared button rule, plus its drawing and click.
 class PageButton : public ScreenButton {
  protected:

@@ -7,6 +7,8 @@
 
 namespace mv::game {
 
+constexpr double kArmedScale = 0.9;  // a button that shrinks while armed shrinks to this
+
 class ScreenButton : public Instance {
  public:
   double pulsado = 0;  // 1 while armed

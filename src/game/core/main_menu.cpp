@@ -13,7 +13,6 @@ namespace mv::game {
 namespace {
 
 constexpr double kFadeStep = 0.01;      // alpha per frame: fully shown after 100 frames
-constexpr double kArmedScale = 0.9;     // Play while armed
 constexpr std::string_view kFadingLayer = "fondo";  // background layer 1, over the opaque base
 constexpr std::string_view kMenuTrack = "snd_musica_ciudad";
 constexpr double kCityStartX = 280, kCityStartY = 2458;
