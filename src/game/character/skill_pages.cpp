@@ -67,7 +67,7 @@ std::string bonusText(const SkillRow& row, double level) {
   return "";
 }
 
-void drawRow(World& w, const SkillRow& row) {
+void drawRow(World& w, const SkillRow& row, int icon) {
   static const int font = fontId("font_perfil");
   static const int rowFrame = spriteId("spr_marco_skills1");
   static const int costFrame = spriteId("spr_marco_skills2");
@@ -75,7 +75,7 @@ void drawRow(World& w, const SkillRow& row) {
   double y = row.y, level = w.state.get(row.skill);
   r.roundRect(kRowBoxLeft, y - kRowHalfHeight, kRowBoxRight, y + kRowHalfHeight, kBoxCornerRadius, kCyan);
   r.sprite(rowFrame, 0, kRowFrameX, y);
-  r.sprite(spriteId(row.icon), 0, kIconX, y);
+  r.sprite(icon, 0, kIconX, y);
   r.text(font, row.label, kLabelX, y, HAlign::Left, VAlign::Middle, kBlack);
   r.text(font, bonusText(row, level), kBonusX, y, HAlign::Center, VAlign::Middle, kBlack);
   r.text(font, plainNumber(level) + (row.outOfTen ? "/10" : ""), kLevelX, y, HAlign::Right, VAlign::Middle, kBlack);
@@ -89,18 +89,21 @@ class SkillPage : public Instance {
  public:
   explicit SkillPage(const std::array<SkillRow, N>& rows) : rows_(rows) {}
   void onCreate() override {
-    for (const auto& row : rows_) {
+    for (size_t i = 0; i < N; ++i) {
+      const SkillRow& row = rows_[i];
+      icons_[i] = spriteId(row.icon);
       world().create(row.plusKind, kPlusX, row.y);
       world().create(row.minusKind, kMinusX, row.y);
     }
   }
   void onDraw() override {
     drawScreenPanel(world());
-    for (const auto& row : rows_) drawRow(world(), row);
+    for (size_t i = 0; i < N; ++i) drawRow(world(), rows_[i], icons_[i]);
   }
 
  private:
   const std::array<SkillRow, N>& rows_;
+  std::array<int, N> icons_{};  // the rows' icons, looked up at creation
 };
 
 class HealthShieldPage : public SkillPage<4> {
