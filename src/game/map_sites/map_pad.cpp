@@ -2,6 +2,7 @@
 // drawn pad, its outer zone and the knob that shows where the finger is.
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string_view>
 
 #include "engine/world.h"
@@ -12,7 +13,6 @@ namespace mv::game {
 namespace {
 
 constexpr double kRestAlpha = 0.3, kHeldAlpha = 1;
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::string_view kCellPicture = "spr_mapa_gui_boton";
 
 struct Cell {
@@ -121,7 +121,7 @@ class PadKnob : public Instance {
   double directionTo(double px, double py) const {
     double dx = px - xinicial, dy = yinicial - py;
     if (dx == 0 && dy == 0) return 0;
-    double deg = std::atan2(dy, dx) * 180 / kPi;
+    double deg = std::atan2(dy, dx) * 180 / std::numbers::pi;
     if (deg < 0) deg += 360;
     return std::round(deg);
   }
