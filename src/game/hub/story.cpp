@@ -22,6 +22,7 @@ constexpr double kCaptionX = 40, kCaptionY = 30;
 constexpr double kConeOnBoatDx = 100, kConeOnBoatDy = 40;
 constexpr double kBoatDepth = 2;  // on the sea, behind the heroine on the beach
 constexpr int kCharactersPerFrame = 1;  // the captions type themselves out
+constexpr double kGuideConeSpeed = 0.4, kHeroineFigureSpeed = 0.3;
 
 // Values of the tutorial phase `fase_intro`.
 constexpr double kCaptions = 0;
@@ -30,6 +31,7 @@ constexpr double kFirstTalk = 2;
 constexpr double kLastTalk = 13;
 constexpr double kPortal = 14;
 constexpr double kFadeOut = 15;
+constexpr double kGuideConeGone = 12;  // the guide cone's beach figure leaves at this step
 
 double phase(const World& w) { return w.state.get("fase_intro"); }
 
@@ -166,15 +168,15 @@ class PortalScenery : public Portal {
 
 class GuideConeFigure : public Instance {
  public:
-  void onCreate() override { frameSpeed = 0.4; }
+  void onCreate() override { frameSpeed = kGuideConeSpeed; }
   void onStep() override {
-    if (phase(world()) == 12) destroy();
+    if (phase(world()) == kGuideConeGone) destroy();
   }
 };
 
 class HeroineFigure : public Instance {
  public:
-  void onCreate() override { frameSpeed = 0.3; }
+  void onCreate() override { frameSpeed = kHeroineFigureSpeed; }
 };
 
 MV_REGISTER([](KindRegistry& r) {
