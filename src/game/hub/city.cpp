@@ -165,7 +165,7 @@ class Citizen : public Instance {
 
   void onCreate() override {
     color = randomConeColour(world().rng);
-    frameSpeed = 0.5;
+    frameSpeed = kLivingConeSpeed;
   }
 
   void onStep() override {

@@ -12,10 +12,11 @@ namespace mv::game::hub {
 namespace {
 
 constexpr double kFlightStep = 2;  // px a frame on each axis
+constexpr double kFenceSpeed = 0.5;
 
 class Fence : public Instance {
  public:
-  void onCreate() override { frameSpeed = 0.5; }
+  void onCreate() override { frameSpeed = kFenceSpeed; }
   void onStep() override {
     if (touches(*this, cityHeroine(world())) && ePressed(world())) {
       world().state.set("guioculta", 2);

@@ -22,6 +22,8 @@ void drawPrompt(const Instance& self, double dy);
 enum class Flash { Captions, Fade };
 // The full-screen flash: a one-pixel picture scaled to 1280 x 720 at `alpha`.
 void drawFlash(World& w, Flash flash, double alpha);
+// A living cone's animation speed, in the tutorial fields and in the city.
+constexpr double kLivingConeSpeed = 0.5;
 // A living cone's colour: red, green and blue each a random whole value below 255.
 Color randomConeColour(Random& r);
 // A cone of the tutorial or the city: its body tinted, its eyes over it, the E prompt

@@ -203,7 +203,7 @@ class RescuableCone : public Instance {
 
   void onCreate() override {
     color = randomConeColour(world().rng);
-    frameSpeed = 0.5;
+    frameSpeed = kLivingConeSpeed;
   }
 
   void onStep() override {
