@@ -14,6 +14,7 @@ namespace mv::game::hub {
 namespace {
 
 constexpr double kTitleFade = 0.02;        // the title card fades over 50 frames
+constexpr double kTitleX = 640, kTitleY = 360;  // the title card's name, centred on the screen
 constexpr double kGreetingIndexBound = 34.9;
 constexpr double kCooldown = 2;            // frames before a box that opened can close
 constexpr double kCitizenStep = 15;        // a citizen per 15 cones
@@ -81,7 +82,7 @@ class CityController : public Instance {
   void onDrawGui() override {
     drawFlash(world(), Flash::Fade, alfa);
     static const int font = fontId("font_intro");
-    world().renderer().text(font, "Brumaria", 640, 360, HAlign::Center, VAlign::Middle, kWhite, alfa);
+    world().renderer().text(font, "Brumaria", kTitleX, kTitleY, HAlign::Center, VAlign::Middle, kWhite, alfa);
     const GameState& s = world().state;
     int reply = int(s.get("interaccion"));
     if (reply > 0 && reply < int(kReplies.size())) drawConversation(*this, Speaker::Heroine, kReplies[size_t(reply)]);
