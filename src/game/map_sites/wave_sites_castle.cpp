@@ -84,7 +84,7 @@ class MapaSitio : public ScreenButton {
     return spec_->flag ? v == 1 : v >= spec_->opensAt;
   }
   const SiteSpec* spec_ = nullptr;
-  int landscape_ = -1, landmark_ = -1;  // the spec's pictures, looked up at creation
+  int landscape_ = -1, landmark_ = -1;  // the site's two pictures, looked up at creation
 };
 
 // The castle: back to the city at any time, with the run state reset.
