@@ -564,12 +564,17 @@ def paint_kunai(p, f):
 def paint_enemy_face(p, f):
     body_t, head, hand, back = FAMILY.get(p.family, (None, None, None, None))
     bg = {"zombie01": "#c5e1a5", "gato01": "#e1bee7", "explorador01": "#ffe0b2", "ninja01": "#ffcdd2"}[p.family]
-    out = [circle(45, 45, 42, bg, sw=3)]
+    # The face is cut to the round plate, so no body or headband tail ends in a straight cut
+    # at the picture's edge; the plate's outline is drawn over the cut.
+    clip = "face_" + p.family
+    out = ['<defs><clipPath id="%s"><circle cx="45" cy="45" r="42"/></clipPath></defs>' % clip,
+           circle(45, 45, 42, bg, stroke=None)]
     if p.family == "gato01":
-        out.append(group(draw_cat("normal", 0, 4), transform="translate(45 50) scale(1.6) translate(-100 -42)"))
+        face = group(draw_cat("normal", 0, 4), transform="translate(45 50) scale(1.6) translate(-100 -42)")
     else:
-        pose = Pose()
-        out.append(group(head((0, 0), pose), transform="translate(42 50) scale(1.6)"))
+        face = group(head((0, 0), Pose()), transform="translate(42 50) scale(1.6)")
+    out.append('<g clip-path="url(#%s)">%s</g>' % (clip, face))
+    out.append(circle(45, 45, 42, None, sw=3))
     return "".join(out)
 
 

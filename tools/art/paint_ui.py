@@ -243,21 +243,51 @@ def paint_title(p, f):
 
 # ------------------------------------------------------------------ character screens
 
-@painter("rect_frame")
-def paint_rect_frame(p, f):
-    w, h = p.w, p.h
-    width = 8 if min(w, h) > 100 else 5
-    out = [ring_rect(w, h, "#ffd23f", width=width, r=12)]
-    if min(w, h) > 100:
-        for x, y in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
-            out.append(circle(x, y, 8, "#ff4f9a", sw=2.5))
+def rrect_d(x, y, w, h, r):
+    """The outline of a rounded rectangle as path data (clockwise)."""
+    r = min(r, w / 2, h / 2)
+    return ("M %s %s H %s Q %s %s %s %s V %s Q %s %s %s %s H %s Q %s %s %s %s V %s Q %s %s %s %s Z" % tuple(
+        svg.f2(v) for v in (x + r, y, x + w - r, x + w, y, x + w, y + r, y + h - r, x + w, y + h, x + w - r, y + h,
+                            x + r, x, y + h, x, y + h - r, y + r, x, y, x + r, y)))
+
+
+# What a frame lays over the bright fill that the game draws inside it: a cream wash, so the
+# fill shows through as a soft tint.
+WASH, WASH_ALPHA = "#fdf6e3", 0.72
+
+
+@painter("field_frame")
+def paint_field_frame(p, f):
+    """A frame whose border lies wholly outside the box the game fills: the border's inner edge
+    is the box's own rounded outline (radius 10), so neither a corner of the fill nor a text
+    inside the box meets it. A wash may soften the fill; `hole` leaves a round window for an
+    icon drawn beneath the frame."""
+    w, h, m = p.w, p.h, p.margin
+    inner = rrect_d(m, m, w - 2 * m, h - 2 * m, 10)
+    out = []
+    if p.get("wash"):
+        wash = inner
+        if p.get("hole"):
+            r = p.hole
+            wash += " M %s %s a %s %s 0 1 0 %s 0 a %s %s 0 1 0 %s 0 Z" % (
+                svg.f2(w / 2 - r), svg.f2(h / 2), svg.f2(r), svg.f2(r), svg.f2(2 * r), svg.f2(r), svg.f2(r),
+                svg.f2(-2 * r))
+        out.append('<path d="%s" fill="%s" fill-rule="evenodd" opacity="%s"/>' % (wash, WASH, svg.f2(WASH_ALPHA)))
+    ring = rrect_d(0.5, 0.5, w - 1, h - 1, p.get("outer_r", 10 + m)) + " " + inner
+    out.append('<path d="%s" fill="#ffd23f" fill-rule="evenodd" stroke="%s" stroke-width="1.5"/>' % (ring, INK))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="2"/>' % (
+        rrect_d(m - 1, m - 1, w - 2 * m + 2, h - 2 * m + 2, 11), INK))
+    out.append('<path d="%s" fill="none" stroke="#fff3b0" stroke-width="1.5"/>' % rrect_d(
+        m * 0.3, m * 0.3, w - m * 0.6, h - m * 0.6, p.get("outer_r", 10 + m) * 0.9))
     return "".join(out)
 
 
 @painter("screen_frame")
 def paint_screen_frame(p, f):
     w, h = p.w, p.h
-    out = [ring_rect(w, h, "#1e3a8a", width=12, r=14), ring_rect(w, h, "#ffd23f", width=4, r=10, inset=14)]
+    # A deep navy wash over the panel's blue fill, so it reads as a calm dark blue.
+    out = [rect(0, 0, w, h, "#33446e", r=10, stroke=None, opacity=0.85),
+           ring_rect(w, h, "#1e3a8a", width=12, r=14), ring_rect(w, h, "#ffd23f", width=4, r=10, inset=14)]
     for x, y in ((24, 24), (w - 24, 24), (24, h - 24), (w - 24, h - 24)):
         out.append(poly(star(x, y, 16, 7), "#ffd23f", sw=2.5))
     return "".join(out)
@@ -265,12 +295,16 @@ def paint_screen_frame(p, f):
 
 @painter("tab_back")
 def paint_tab_back(p, f):
-    w, h = p.w, p.h
-    return (path("M 4 %d L 4 18 Q 4 4 18 4 L %d 4 Q %d 4 %d 18 L %d %d Z" % (h - 2, w - 18, w - 4, w - 4, w - 4, h - 2),
-                 "#1e3a8a", sw=3) +
-            path("M 10 %d L 10 20 Q 10 10 20 10 L %d 10 Q %d 10 %d 20 L %d %d Z" % (h - 2, w - 20, w - 10, w - 10, w - 10, h - 2),
-                 "#3b63c4", stroke=None) +
-            rect(14, 14, w - 28, 10, "#6f8fe0", r=5, stroke=None))
+    """A tab wider than the tabs' spacing, so neighbours overlap and the tab drawn in front (the
+    open page's) shows whole, casting a shadow on both of its neighbours."""
+    w, h, s = p.w, p.h, p.shadow
+    a, b = s, w - s
+    return (rect(a - s + 2, 6, b - a + 2 * s - 4, h - 4, "#000000", r=20, stroke=None, opacity=0.35) +
+            path("M %d %d L %d 18 Q %d 4 %d 4 L %d 4 Q %d 4 %d 18 L %d %d Z" % (
+                a + 4, h - 2, a + 4, a + 4, a + 18, b - 18, b - 4, b - 4, b - 4, h - 2), "#1e3a8a", sw=3) +
+            path("M %d %d L %d 20 Q %d 10 %d 10 L %d 10 Q %d 10 %d 20 L %d %d Z" % (
+                a + 10, h - 2, a + 10, a + 10, a + 20, b - 20, b - 10, b - 10, b - 10, h - 2), "#3b63c4", stroke=None) +
+            rect(a + 14, 14, b - a - 28, 10, "#6f8fe0", r=5, stroke=None))
 
 
 def tab_icon(icon, x, y, s=1.0):
@@ -380,18 +414,21 @@ def paint_card_frame(p, f):
     return "".join(out)
 
 
+RIBBON_END = 18  # the ribbon ends that show beyond the banner's body, each side
+
+
 @painter("ribbon")
 def paint_ribbon(p, f):
-    w, h = p.w, p.h
-    return (poly([(0, 10), (30, 10), (30, h - 4), (0, h - 4), (12, h / 2 + 3)], "#922b21") +
-            poly([(w, 10), (w - 30, 10), (w - 30, h - 4), (w, h - 4), (w - 12, h / 2 + 3)], "#922b21") +
-            rect(18, 4, w - 36, h - 10, "#c0392b", r=8) + rect(22, h - 18, w - 44, 6, shade("#c0392b", 0.8), stroke=None))
+    w, h, e = p.w, p.h, RIBBON_END
+    return (poly([(0, 10), (e + 12, 10), (e + 12, h - 4), (0, h - 4), (12, h / 2 + 3)], "#922b21") +
+            poly([(w, 10), (w - e - 12, 10), (w - e - 12, h - 4), (w, h - 4), (w - 12, h / 2 + 3)], "#922b21") +
+            rect(e, 4, w - 2 * e, h - 10, "#c0392b", r=8) + rect(e + 4, h - 18, w - 2 * e - 8, 6, shade("#c0392b", 0.8), stroke=None))
 
 
 @painter("value_badge")
 def paint_value_badge(p, f):
     w, h = p.w, p.h
-    sx = [20, 60, 100, 140][f % 4]
+    sx = w * [0.13, 0.4, 0.67, 0.93][f % 4]
     return (rect(3, 3, w - 6, h - 6, "#ffd23f", r=h / 2 - 3) + rect(8, h / 2, w - 16, h / 2 - 8, shade("#ffd23f", 0.85), r=6, stroke=None) +
             line(sx - 6, h - 8, sx + 6, 8, stroke="#ffffff", sw=5, opacity=0.7) +
             rect(3, 3, w - 6, h - 6, None, r=h / 2 - 3))

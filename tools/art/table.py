@@ -155,19 +155,22 @@ S("spr_mapa_puntero", 40, 40, box=[18, 18, 22, 22], paint="pointer")
 section("screens")
 # --- Character screens.
 S("spr_marco_perfil", 1260, 620, box=None, paint="screen_frame")
-S("spr_marco_datos", 840, 480, box=None, paint="rect_frame")
+# Frames reach 8 px beyond the box the game fills beneath them (their border lies outside it).
+S("spr_marco_datos", 856, 496, box=None, paint="field_frame", margin=8, wash=True)
 S("spr_personaje_retrato", 300, 480, frames=8, box=None, speed=0.4, paint="hero_portrait")
-S("spr_marco_personaje", 300, 480, box=None, paint="rect_frame")
-S("spr_marco_skillpoints", 294, 56, box=None, paint="rect_frame")
-S("spr_marco_skills1", 860, 60, box=None, paint="rect_frame")
-S("spr_marco_skills2", 240, 60, box=None, paint="rect_frame")
-S("spr_fondo_pestana_perfil", 150, 76, paint="tab_back")
+S("spr_marco_personaje", 316, 496, box=None, paint="field_frame", margin=8)
+S("spr_marco_skillpoints", 310, 72, box=None, paint="field_frame", margin=8)
+S("spr_marco_skills1", 876, 76, box=None, paint="field_frame", margin=8, wash=True)
+S("spr_marco_skills2", 256, 76, box=None, paint="field_frame", margin=8, wash=True)
+# Tabs stand 150 px apart; the back is wider, so the open page's tab, drawn in front, overlaps
+# its neighbours. The tap area stays 150 px wide.
+S("spr_fondo_pestana_perfil", 188, 76, box=[19, 0, 169, 76], paint="tab_back", shadow=6)
 for tab, text in [("perfil", "Perfil"), ("vidaescudo", "Vida"), ("poder", "Poder"),
                   ("reliquias", "Reliquias"), ("artefactos", "Artefactos"),
                   ("estadisticas", "Datos"), ("trofeos", "Trofeos"), ("ajustes", "Ajustes")]:
     S("spr_pestana_" + tab, 150, 76, box=None, paint="tab_label", text=text, icon=tab)
-S("spr_boton_ir_ciudad", 140, 70, paint="button", text="Ciudad", colour="#e67e22")
-S("spr_boton_abrir_mapa", 140, 70, paint="button", text="Mapa", colour="#16a085")
+S("spr_boton_ir_ciudad", 120, 62, paint="button", text="Ciudad", colour="#e67e22")
+S("spr_boton_abrir_mapa", 120, 62, paint="button", text="Mapa", colour="#16a085")
 for skill in ["vida", "escudo", "vidaregen", "escudoregen", "melee", "arma", "velocidad",
               "salto"]:
     S("spr_skill_" + skill, 80, 80, paint="skill_icon", skill=skill)
@@ -181,8 +184,8 @@ for page, text in [("general", "General"), ("combate", "Combate"), ("progreso", 
     S("spr_estadisticas_" + page, 220, 70, paint="button", text=text, colour="#8e44ad")
 section("cards")
 S("spr_marco_reliquias", 430, 200, box=None, paint="card_frame")
-S("spr_reliquia_titulo", 320, 50, box=None, paint="ribbon")
-S("spr_reliquia_nivel", 150, 44, frames=4, box=None, speed=0.2, paint="value_badge")
+S("spr_reliquia_titulo", 360, 50, box=None, paint="ribbon")
+S("spr_reliquia_nivel", 176, 44, frames=4, box=None, speed=0.2, paint="value_badge")
 S("spr_reliquia_misteriosa", 160, 160, box=None, paint="mystery")
 for item in ["zombie", "gatos", "explorador", "ninjas"]:
     S("spr_reliquia_" + item, 160, 160, box=None, paint="relic", item=item)
@@ -190,7 +193,8 @@ for item in ["vida", "distancia", "melee", "escudo"]:
     S("spr_artefacto_" + item, 160, 160, box=None, paint="artifact", item=item)
 S("spr_icono_logros", 360, 360, paint="trophy_icon", icon="logros")
 S("spr_icono_marcadores", 360, 360, paint="trophy_icon", icon="marcadores")
-S("spr_marco_logros", 540, 540, box=None, paint="rect_frame")
+# The trophy squares leave no room around them: their frame lies on the square's own edge.
+S("spr_marco_logros", 540, 540, box=None, paint="field_frame", margin=8, outer_r=10, wash=True, hole=154)
 
 section("city")
 # --- City: buildings of 70-pixel tiles, sign, door, fence, tavern.
