@@ -129,9 +129,14 @@ double persistent(const GameState& s, std::string_view key) {
 // ---------------------------------------------------------------- derived quantities
 
 namespace {
-// A base figure grown by its skill's levels and by the clears of its special level.
+// A base figure grown by its skill's levels and by the clears of its special level:
+// base x (1 + skill / 10) x (1 + clears / 4), computed as base x (10 + skill) x (4 + clears)
+// / 40. The whole numbers multiply exactly, so the one division rounds once and the exact
+// figure comes out wherever a double can hold it (100 at skill 13 gives 230, not a hair less).
 double grown(const GameState& s, std::string_view base, std::string_view skill, std::string_view special) {
-  return persistent(s, base) * (1 + persistent(s, skill) / kSkillStep) * (1 + persistent(s, special) / kSpecialStep);
+  double numerator =
+      persistent(s, base) * (kSkillStep + persistent(s, skill)) * (kSpecialStep + persistent(s, special));
+  return numerator / (kSkillStep * kSpecialStep);
 }
 }  // namespace
 

@@ -65,9 +65,11 @@ bool Miravela::meetsFloor(double px, double py) const { return placeMeeting(px, 
 
 bool Miravela::inCity() const { return world().roomName() == kCity; }
 
+// Shooting and striking: both are unlocked by winning level 40, and both need her landed,
+// out of any attack and alive.
 bool Miravela::canAct() const {
   const GameState& s = world().state;
-  return saltando == 0 && cayendo == 0 && !inAttack() && s.get("muerte") == 0;
+  return persistent(s, "nivel040") == 1 && saltando == 0 && cayendo == 0 && !inAttack() && s.get("muerte") == 0;
 }
 
 Miravela* findHeroine(const World& w) {
@@ -281,7 +283,7 @@ void Miravela::onKeyPressed(int code) {
 
 void Miravela::shoot() {
   World& w = world();
-  if (persistent(w.state, "nivel040") != 1 || !canAct()) return;
+  if (!canAct()) return;
   if (w.state.get("municionactual") <= 0) {
     playSound(w, "snd_miravela_sinmunicion");
     return;
@@ -322,9 +324,10 @@ void Miravela::leaveLevel() {
   w.state.set("muerte", 1);
 }
 
+// Only the city has a closing animation to end, and only the city's HUD to rebuild.
 void Miravela::endClosingAnimation() {
   World& w = world();
-  if (w.state.get("animacionconofinal") != 1) return;
+  if (!inCity() || w.state.get("animacionconofinal") != 1) return;
   playSound(w, "snd_boton_normal");
   w.state.set("guioculta", 0);
   w.state.set("animacionconofinal", 0);

@@ -296,6 +296,45 @@ TEST(DerivedQuantities, Examples) {
   }
 }
 
+// Each derived figure is exact wherever the exact value is a whole number: maxima of 100 at
+// health skill 13 are 230 (not 229.99999999999997), and so on over every skill level and clear
+// count below; the four quantities share the rule.
+TEST(DerivedQuantities, WholeFiguresComeOutExactly) {
+  using Quantity = double (*)(const mv::GameState&);
+  struct Case {
+    const char* what;
+    Quantity f;
+    const char *base, *skill, *special;
+  };
+  const Case cases[] = {
+      {"maximum health", mv::game::maxHealth, "maxsalud", "bonussalud", "nivelespecial01"},
+      {"maximum shield", mv::game::maxShield, "maxescudo", "bonusescudo", "nivelespecial04"},
+      {"melee hit", mv::game::meleeHit, "basemelee", "dmgmelee", "nivelespecial03"},
+      {"gun hit", mv::game::gunHit, "basearma", "dmgarma", "nivelespecial02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mv::GameState s;
+    s.set(c.base, 100);
+    s.set(c.skill, 13);
+    EXPECT_EQ(c.f(s), 230);
+    s.set(c.special, 2);
+    EXPECT_EQ(c.f(s), 345);
+    for (long long base : {20LL, 50LL, 100LL, 1000LL, 1300LL}) {
+      for (long long skill = 0; skill <= 120; ++skill) {
+        for (long long clears = 0; clears <= 8; ++clears) {
+          long long numerator = base * (10 + skill) * (4 + clears);
+          if (numerator % 40 != 0) continue;
+          s.set(c.base, double(base));
+          s.set(c.skill, double(skill));
+          s.set(c.special, double(clears));
+          ASSERT_EQ(c.f(s), double(numerator / 40)) << base << " " << skill << " " << clears;
+        }
+      }
+    }
+  }
+}
+
 TEST(RunReset, SetsTheRunStateAndFillsHealthAndShield) {
   mvtest::HeadlessGame g;
   auto& s = g.state();

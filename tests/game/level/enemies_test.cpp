@@ -152,6 +152,32 @@ TEST_F(Enemies, OneStrikeBoxHurtsOnce) {
   EXPECT_EQ(c->vida, 1152 - mv::game::meleeHit(s()));
 }
 
+// A hit whose exact figure equals an enemy's health beats it: skill 13 grows a melee base of
+// 50 to 115 and a gun base of 20 to 46, with nothing left over.
+TEST_F(Enemies, AHitOfExactlyTheEnemysHealthBeatsIt) {
+  s().set("basemelee", 50);
+  s().set("dmgmelee", 13);
+  s().set("basearma", 20);
+  s().set("dmgarma", 13);
+  struct Case {
+    const char* attack;
+    double health;
+  };
+  for (const Case& c : {Case{"haz_melee", 115}, Case{"bala", 46}}) {
+    SCOPED_TRACE(c.attack);
+    Enemy* z = spawnEnemy("zombie01", h->x + 400, h->y);
+    z->dir = 0;
+    z->vida = c.health;
+    g.w().create(c.attack, z->x, z->y);
+    run(1);
+    EXPECT_EQ(z->vida, 0);
+    run(1);
+    EXPECT_EQ(z->muerte, 1);
+    z->destroy();
+    run(3);
+  }
+}
+
 TEST_F(Enemies, WaveKindsCountDownTheEnemiesLeft) {
   s().set("enemigosrestantes", 5);
   Enemy* w = spawnEnemy("gato_especial", h->x + 400, h->y);

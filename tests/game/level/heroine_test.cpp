@@ -239,17 +239,33 @@ TEST_F(HeroineTest, KeysPAndJOutsideTheirRoomsDoNothing) {
   EXPECT_FALSE(g.state().has("xmapa"));
 }
 
-TEST_F(HeroineTest, KeyJEndsTheClosingAnimationAndRebuildsTheCityHud) {
-  g.state().set("animacionconofinal", 1);
-  g.state().set("guioculta", 2);
-  g.run(2);
-  g.tapKey(mv::key::J);
-  EXPECT_EQ(g.state().get("animacionconofinal"), 0);
-  EXPECT_EQ(g.state().get("guioculta"), 0);
-  EXPECT_EQ(g.audio.started("snd_boton_normal"), 1);
-  EXPECT_TRUE(g.w().exists("gui_perfil"));
-  EXPECT_TRUE(g.w().exists("gui_dinero"));
-  EXPECT_TRUE(g.w().exists("gui_conos"));
+// Key J belongs to the city: there it ends the closing animation and rebuilds the city's HUD;
+// in a level, where a closing animation left running by key P has followed her, it does
+// nothing (no click, no money or cone plates over the leave button).
+TEST(HeroineKeyJ, EndsTheClosingAnimationOnlyInTheCity) {
+  mvtest::heroAssets();
+  struct Case {
+    const char* room;
+    bool acts;
+  };
+  for (const Case& c : {Case{"room_ciudad", true}, Case{"room_nivel001", false}}) {
+    SCOPED_TRACE(c.room);
+    mvtest::HeadlessGame g;
+    g.state().set("sonidoactivado", 1);
+    mv::RoomData room;
+    std::string error;
+    ASSERT_TRUE(mv::loadRoomFile(mv::assets().roomPath("room_pruebas"), &room, &error)) << error;
+    room.name = c.room;  // the test room under the room's name, with none of its controllers
+    ASSERT_TRUE(g.w().startRoom(room));
+    g.state().set("animacionconofinal", 1);
+    g.state().set("guioculta", 2);
+    g.run(2);
+    g.tapKey(mv::key::J);
+    EXPECT_EQ(g.state().get("animacionconofinal"), c.acts ? 0 : 1);
+    EXPECT_EQ(g.state().get("guioculta"), c.acts ? 0 : 2);
+    EXPECT_EQ(g.audio.started("snd_boton_normal"), c.acts ? 1 : 0);
+    for (const char* kind : {"gui_perfil", "gui_dinero", "gui_conos"}) EXPECT_EQ(g.w().exists(kind), c.acts) << kind;
+  }
 }
 
 TEST_F(HeroineTest, ShootAndStrike) {

@@ -108,4 +108,32 @@ TEST_F(Shots, StrikeBoxStandsTwoFramesOnHerFacingSide) {
   EXPECT_FALSE(g.w().exists("haz_melee"));
 }
 
+// Before level 40 is won neither key attacks: no shot, no strike box, no sound, and a zombie
+// at her side that one hit would beat stays alive and pays nothing.
+TEST_F(Shots, NeitherKeyAttacksBeforeLevelFortyIsWon) {
+  s().set("nivel040", 0);
+  struct Case {
+    int key;
+    const char* attack;
+    const char* sound;
+  };
+  for (const Case& c : {Case{mv::key::Z, "bala", "snd_miravela_disparo"},
+                        Case{mv::key::X, "haz_melee", "snd_miravela_ataque"}}) {
+    SCOPED_TRACE(c.attack);
+    placeHeroine(900);
+    auto* z = spawnEnemy("zombie01", 950, h->y);
+    z->dir = 0;
+    z->vida = 1;
+    tap(c.key);
+    EXPECT_FALSE(h->inAttack());
+    EXPECT_FALSE(g.w().exists(c.attack));
+    EXPECT_EQ(g.audio.started(c.sound), 0);
+    run(2);
+    EXPECT_EQ(z->vida, 1);
+    EXPECT_EQ(s().get("expactual"), 0);
+    z->destroy();
+    run(1);
+  }
+}
+
 }  // namespace
