@@ -64,6 +64,9 @@ void dieAmongEnemies(Player& p) {
 TEST(LaterGame, ADeathAmongEnemiesReturnsToTheMapWithNothingWon) {
   Player p;
   writeProgress(p, 30);
+  // Frail, so that she dies of a few hits before the zone's slow zombies wander into a pit.
+  p.writeSave("Stats", "maxsalud", 20);
+  p.writeSave("Stats", "maxescudo", 0);
   ASSERT_NO_FATAL_FAILURE(resumeToMap(p));
   ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, 31, levelRoom(31)));
   ASSERT_NO_FATAL_FAILURE(dieAmongEnemies(p));
@@ -78,8 +81,8 @@ TEST(LaterGame, ADeathAmongEnemiesReturnsToTheMapWithNothingWon) {
   ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
   ASSERT_TRUE(p.untilRoom(levelRoom(31), 3));
   EXPECT_EQ(p.st("muerte"), 0);
-  EXPECT_EQ(p.st("saludactual"), 100);
-  EXPECT_EQ(p.st("escudoactual"), 100);
+  EXPECT_EQ(p.st("saludactual"), 20);
+  EXPECT_EQ(p.st("escudoactual"), 0);
 }
 
 TEST(LaterGame, KillsWithTheGunReachTheSavedGameOnTheMap) {

@@ -22,8 +22,10 @@ def S(name, w, h, frames=1, origin="c", box="full", speed=None, paint=None, **ar
 
 
 section("heroine")
-# --- The heroine: one frame size for every pose; feet on the frame's bottom.
-HERO = dict(w=96, h=128, origin="c", box=[32, 20, 64, 128])
+# --- The heroine: one frame size for every pose; feet on the frame's bottom. Her box is as
+# wide as her standing figure, ponytail to toes (x 20..68 facing right), and kept even about
+# her origin so that turning round beside a wall never pushes her into it.
+HERO = dict(w=96, h=128, origin="c", box=[20, 20, 76, 128])
 for pose, frames, speed in [("idle", 6, 0.3), ("run", 8, 0.45), ("jumpup", 4, 0.5),
                             ("jumpup01", 2, 0.3), ("jumpdown", 3, 0.6),
                             ("jumpdown01", 2, 0.3), ("arma", 4, 0.5),
@@ -72,7 +74,8 @@ for skin, area in [("playa", "beach"), ("bosque", "woods"), ("dulce", "candy"), 
 
 section("props")
 # --- Cones, signs, coins and the E prompt.
-S("spr_intro_cono", 64, 80, frames=4, box=[10, 6, 54, 80], speed=0.5, paint="cone")
+# A cone's box spans its whole base, the widest thing drawn of it.
+S("spr_intro_cono", 64, 80, frames=4, box=[0, 6, 64, 80], speed=0.5, paint="cone")
 S("spr_intro_cono_ojos", 64, 80, frames=4, box=None, speed=0.5, paint="cone_eyes")
 S("spr_intro_cono2", 48, 60, paint="cone_icon")
 S("spr_cono_estatua", 160, 240, paint="cone_statue")

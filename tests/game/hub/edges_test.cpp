@@ -11,6 +11,7 @@
 #include "game/core/state.h"
 #include "game/hub/sea_house.h"
 #include "game/hub/tutorial_heroine.h"
+#include "game/level/touch_cases.h"
 #include "support/headless_game.h"
 #include "tutorial_room.h"
 
@@ -326,6 +327,24 @@ TEST_F(FieldEdges, TwoConesAtOnePressAndAConeFreedWhileABoxIsOpen) {
   EXPECT_EQ(g.w().count("intro_cono_salvar"), int(cones.size()) - 3);
   g.run(1);
   EXPECT_TRUE(g.renderer.drewText("Rescata a todos los conos. 13/20")) << "the count shown unclamped";
+}
+
+TEST_F(FieldEdges, AConeSheVisiblyTouchesIsFreed) {
+  enter("room_campo02", 10);
+  g.run(110);
+  for (const touchcases::Case& c : touchcases::kBesideACone) {
+    SCOPED_TRACE(c.what);
+    mv::Instance* cone = g.w().first("intro_cono_salvar");
+    ASSERT_NE(cone, nullptr);
+    standOn(cone);
+    heroine()->x = cone->x - c.dx;
+    heroine()->xscale = c.facing;
+    double before = g.state().get("conossalvados");
+    g.run(1);
+    g.tapKey(mv::key::E);
+    EXPECT_EQ(g.state().get("conossalvados"), before + (c.freed ? 1 : 0));
+    if (c.freed) g.tapKey(mv::key::E);  // closes the thank-you box
+  }
 }
 
 TEST_F(FieldEdges, TheFadeOutTakesFiftyFramesInTheFirstFieldAndAHundredInTheSecond) {

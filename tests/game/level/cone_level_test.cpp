@@ -1,5 +1,6 @@
 // Scenario tests of a cone level on the cone test room: three cones, one exit sign.
 #include "level_fixture.h"
+#include "touch_cases.h"
 
 namespace {
 
@@ -264,6 +265,24 @@ TEST_F(ConeLevel, LevelEnemiesHoldTheirAttacksWhileABoxIsOpen) {
   EXPECT_EQ(z->cddmg, 0);
   EXPECT_EQ(w->cddmg, 14);  // the wave kind attacked
   EXPECT_EQ(s().get("escudoactual"), shield - w->dmg);
+}
+
+TEST_F(ConeLevel, AConeSheVisiblyTouchesIsFreed) {
+  enter("room_prueba_cono");
+  skipFadeIn();
+  const double coneY = first<mv::Instance>("niveles_cono")->y;
+  for (const touchcases::Case& c : touchcases::kBesideACone) {
+    SCOPED_TRACE(c.what);
+    if (g.w().count("niveles_cono") < 3) {
+      ASSERT_NE(g.w().create("niveles_cono", kConeX[0], coneY), nullptr);
+    }
+    placeHeroine(kConeX[0] - c.dx);
+    h->xscale = c.facing;
+    double before = s().get("conossalvados");
+    tap(E);
+    EXPECT_EQ(s().get("conossalvados"), before + (c.freed ? 1 : 0));
+    if (c.freed) tap(E);  // closes the thank-you box
+  }
 }
 
 }  // namespace
