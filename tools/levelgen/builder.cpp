@@ -11,7 +11,7 @@ namespace {
 constexpr int kMinWidthCells = 40;   // 2560 px
 constexpr int kMaxWidthCells = 140;  // 8960 px
 constexpr int kStartCells = 8;
-constexpr int kEndCells = 8;
+constexpr int kEndCells = 11;  // the last floor holds the sign clear of the buttons
 constexpr int kStartX = 3 * kCell + 32;   // the heroine's start, on the first floor
 constexpr int kShelfRise = 160;           // a shelf's top above the ground under it
 constexpr int kShelfPieces = 2;           // a shelf is this many one-way pictures wide

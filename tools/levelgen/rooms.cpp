@@ -15,7 +15,9 @@ namespace {
 constexpr int kGoalHalfHeight = 40;   // cones and the sign stand on their floor (origin at the centre)
 constexpr int kCoinLift = 40;         // a coin floats at her waist above its floor
 constexpr int kCoinSpacing = 80;      // coins sharing a floor
-constexpr int kSignInset = 160;       // the sign stands this far before the last wall
+constexpr int kSignInset = 560;       // the sign stands this far before the last wall, left of the
+                                      // buttons with the view pinned at the room's end
+constexpr int kEnemyGoalClearance = 96;  // no patrol starts this near a goal
 constexpr int kEnemySpacing = 200;    // enemies sharing a floor
 constexpr int kCatHalfHeight = 48;    // the cat's picture is lower than the others'
 constexpr int kWalkerHalfHeight = 64;
@@ -57,7 +59,8 @@ std::string roomJson(const std::string& name, int width, int height, int backgro
   return s + " ]}\n";
 }
 
-// `count` places spread over the candidates, the special ones first.
+// `count` different places spread over the candidates, the special ones first; fewer when
+// there are fewer candidates (the caller shares the widest floors out then).
 std::vector<Spot> pickSpots(const std::vector<Spot>& all, int count, bool lastFirst) {
   std::vector<Spot> special, plain, chosen;
   for (const Spot& s : all) (s.special ? special : plain).push_back(s);
@@ -66,10 +69,10 @@ std::vector<Spot> pickSpots(const std::vector<Spot>& all, int count, bool lastFi
     if (int(chosen.size()) == count) break;
     chosen.push_back(s);
   }
-  int rest = count - int(chosen.size());
-  for (int i = 0; i < rest && !plain.empty(); ++i) {
+  int rest = std::min(count - int(chosen.size()), int(plain.size()));
+  for (int i = 0; i < rest; ++i) {
     std::size_t at = plain.size() * (2 * std::size_t(i) + 1) / (2 * std::size_t(rest));
-    chosen.push_back(plain[std::min(at, plain.size() - 1)]);
+    chosen.push_back(plain[at]);  // distinct: rest <= plain.size() spreads the picks apart
   }
   std::sort(chosen.begin(), chosen.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
   return chosen;
@@ -78,53 +81,94 @@ std::vector<Spot> pickSpots(const std::vector<Spot>& all, int count, bool lastFi
 // Where the k-th of several things sharing one floor stands.
 int shareOffset(int k, int spacing) { return (k % 2 ? 1 : -1) * ((k + 1) / 2) * spacing; }
 
-void placeGoals(const Layout& l, const LevelSite& site, std::vector<Placed>& out) {
-  std::vector<Spot> spots = pickSpots(l.spots, site.count, site.count == 1);
-  if (spots.empty()) spots.push_back({l.endLeft + kCell, l.endTop, kCell, false});
-  if (site.gold) {
-    // Coins: one per chosen place, the rest shared out over the widest of them.
-    std::vector<int> used(spots.size(), 0);
-    for (int c = 0; c < site.count; ++c) {
-      std::size_t i = std::size_t(c) % spots.size();
-      const Spot& s = spots[i];
-      int k = used[i]++;
-      int dx = std::clamp(shareOffset(k, kCoinSpacing), -(s.half - 32), s.half - 32);
-      out.push_back({"moneda", s.x + dx, s.top - kCoinLift});
+// Where patrols start: their x on their floor's top.
+struct Post { int x, top; };
+
+bool nearAPatrol(int x, int top, const std::vector<Post>& patrols) {
+  return std::any_of(patrols.begin(), patrols.end(),
+                     [&](const Post& p) { return p.top == top && std::abs(p.x - x) < kEnemyGoalClearance; });
+}
+
+// One point per item: a spot each first, then the spots' further places in turn, never
+// nearer a floor's edge than `margin` nor where a patrol starts.
+std::vector<std::pair<int, int>> goalPoints(const std::vector<Spot>& spots, int count, int spacing, int margin,
+                                            const std::vector<Post>& patrols) {
+  std::vector<std::pair<int, int>> out;
+  std::vector<int> next(spots.size(), 0);
+  std::vector<bool> full(spots.size(), false);
+  while (int(out.size()) < count) {
+    bool placed = false;
+    for (std::size_t i = 0; i < spots.size() && int(out.size()) < count; ++i) {
+      while (!full[i]) {
+        int dx = shareOffset(next[i]++, spacing);
+        if (std::abs(dx) > spots[i].half - margin) { full[i] = true; break; }
+        if (nearAPatrol(spots[i].x + dx, spots[i].top, patrols)) continue;
+        out.push_back({spots[i].x + dx, spots[i].top});
+        placed = true;
+        break;
+      }
     }
-    return;
+    if (!placed) break;
   }
-  std::vector<int> used(spots.size(), 0);
-  for (int c = 0; c < site.count; ++c) {
-    std::size_t i = std::size_t(c) % spots.size();
-    const Spot& s = spots[i];
-    int k = used[i]++;
-    int dx = std::clamp(shareOffset(k, kCell + 16), -(s.half - 32), s.half - 32);
-    out.push_back({"niveles_cono", s.x + dx, s.top - kGoalHalfHeight});
+  return out;
+}
+
+constexpr int kConeSpacing = kCell + 16;
+constexpr int kEdgeMargin = 32;
+
+void placeGoals(const Layout& l, const LevelSite& site, const std::vector<Post>& patrols, std::vector<Placed>& out) {
+  std::vector<Spot> spots = pickSpots(l.spots, site.count, site.count == 1), rest;
+  for (const Spot& s : l.spots)  // the other floors, should the chosen ones run short
+    if (std::none_of(spots.begin(), spots.end(), [&](const Spot& c) { return c.x == s.x && c.top == s.top; }))
+      rest.push_back(s);
+  if (spots.empty() && rest.empty()) spots.push_back({l.endLeft + kCell, l.endTop, kCell, false});
+  int spacing = site.gold ? kCoinSpacing : kConeSpacing;
+  int lift = site.gold ? kCoinLift : kGoalHalfHeight;
+  const char* kind = site.gold ? "moneda" : "niveles_cono";
+  std::vector<std::pair<int, int>> points = goalPoints(spots, site.count, spacing, kEdgeMargin, patrols);
+  if (int(points.size()) < site.count) {
+    auto more = goalPoints(rest, site.count - int(points.size()), spacing, kEdgeMargin, patrols);
+    points.insert(points.end(), more.begin(), more.end());
   }
-  out.push_back({"niveles_cartel", l.endRight - kSignInset, l.endTop - kGoalHalfHeight});
+  for (auto [x, top] : points) out.push_back({kind, x, top - lift});
+  if (!site.gold) out.push_back({"niveles_cartel", l.endRight - kSignInset, l.endTop - kGoalHalfHeight});
 }
 
 double zoneProgress(int level, const LevelSite& site) {
   return double(level - site.zoneFirst) / std::max(1, site.zoneLast - site.zoneFirst);
 }
 
-// The zone's family on the wide floors, more of them the further into the zone.
-void placeEnemies(int level, const Layout& l, const LevelSite& site, std::vector<Placed>& out) {
+// The zone's family on the wide floors, more of them the further into the zone; a full
+// floor passes its patrol on to the next. None starts by the sign.
+std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site) {
   const ZoneStyle& z = zoneStyle(site.zone);
-  if (!*z.enemy || site.difficulty == 0 || l.enemySpots.empty()) return;
+  std::vector<Post> posts;
+  if (!*z.enemy || site.difficulty == 0 || l.enemySpots.empty()) return posts;
   int want = patrolCount(site.zone, zoneProgress(level, site));
-  int lift = std::string(z.enemy) == "gato01" ? kCatHalfHeight : kWalkerHalfHeight;
   const std::vector<Spot>& spots = l.enemySpots;
   std::vector<int> used(spots.size(), 0);
+  Post sign{l.endRight - kSignInset, l.endTop};
   for (int e = 0; e < want; ++e) {
-    std::size_t i = spots.size() * std::size_t(e) / std::size_t(want);
-    if (want > int(spots.size())) i = std::size_t(e) % spots.size();
-    const Spot& s = spots[i];
-    int k = used[i]++;
-    int dx = shareOffset(k, kEnemySpacing);
-    if (std::abs(dx) > s.half - 64) continue;  // this floor is full
-    out.push_back({z.enemy, s.x + dx, s.top - lift});
+    std::size_t first = spots.size() * std::size_t(e) / std::size_t(want);
+    if (want > int(spots.size())) first = std::size_t(e) % spots.size();
+    for (std::size_t n = 0; n < spots.size(); ++n) {
+      std::size_t i = (first + n) % spots.size();
+      const Spot& s = spots[i];
+      int dx = shareOffset(used[i], kEnemySpacing);
+      if (std::abs(dx) > s.half - 64) continue;  // this floor is full
+      ++used[i];
+      if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
+      posts.push_back({s.x + dx, s.top});
+      break;
+    }
   }
+  return posts;
+}
+
+void placeEnemies(const LevelSite& site, const std::vector<Post>& posts, std::vector<Placed>& out) {
+  const ZoneStyle& z = zoneStyle(site.zone);
+  int lift = std::string(z.enemy) == "gato01" ? kCatHalfHeight : kWalkerHalfHeight;
+  for (const Post& p : posts) out.push_back({z.enemy, p.x, p.top - lift});
 }
 
 std::string routeJson(const std::string& name, const Layout& l, int goalX) {
@@ -156,7 +200,8 @@ constexpr WaveRoom kWaveRooms[4] = {
 };
 constexpr int kWaveHeight = 1280;
 constexpr int kWaveGround = kWaveHeight - 3 * kCell;
-constexpr int kWaveLedgeRise = 4 * kCell;  // ledges stand well above the walkers' heads
+constexpr int kWaveLedgeRise = 3 * kCell;  // ledges over the walkers' heads, low enough to be seen
+                                           // between the portrait and the buttons
 
 }  // namespace
 
@@ -173,8 +218,9 @@ RoomText levelRoom(int level) {
   if (site.difficulty > 0)
     for (const Placed& p : l.platforms) all.push_back(p);
   all.push_back({"miravela", l.startX, l.startTop - kWalkerHalfHeight});
-  placeGoals(l, site, all);
-  placeEnemies(level, l, site, all);
+  std::vector<Post> posts = patrolPosts(level, l, site);
+  placeGoals(l, site, posts, all);
+  placeEnemies(site, posts, all);
   dressFloors(all, z.backdrop);
   t.room = roomJson(t.name, l.width, l.height, z.background, all);
   t.route = routeJson(t.name, l, l.endRight - kSignInset);
@@ -199,7 +245,7 @@ RoomText waveRoom(int special) {
   all.push_back({"suelo", third - 2 * kCell, ledgeTop, 3, 1, true});
   all.push_back({"suelo", 2 * third - kCell, ledgeTop, 3, 1, true});
   if (*w.platform) {
-    int railTop = ledgeTop - 3 * kCell;
+    int railTop = ledgeTop - 2 * kCell;
     int left = third + 2 * kCell, right = 2 * third - 3 * kCell;
     all.push_back({"suelo", left, railTop, 1, 1, true});
     all.push_back({"suelo", right, railTop, 1, 1, true});

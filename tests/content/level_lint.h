@@ -1,0 +1,220 @@
+// The level lint: what a player would call a fault in a room's layout, judged from the room
+// file, its route and the HUD the game draws over it.
+//   - two goal items (cones, coins) closer than their own width;
+//   - a goal item or the sign starting inside an enemy or a floor;
+//   - the sign, a goal item (with its E prompt) or a floor the route lands on drawn under
+//     the HUD when she stands where she reaches it, the view clamped by the game itself;
+//   - in a wave room, a surface she climbs onto drawn under the HUD, seen from the ground
+//     below it or from on top of it.
+#pragma once
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/content_rooms.h"
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "support/headless_game.h"
+
+namespace content {
+
+struct LintFault {
+  std::string rule;  // "close", "inside", "hud"
+  std::string what;
+  double x = 0, y = 0;
+};
+
+// The HUD of a level as the game draws it after the fade-in: every picture and frame the
+// interface layer shows, but the full-screen flash. Measured once from a running level.
+inline const std::vector<Box>& levelHudRects() {
+  static const std::vector<Box> rects = [] {
+    constexpr int kAfterFadeIn = 60;
+    mvtest::HeadlessGame g;
+    mv::RoomData r;
+    r.name = "room_lint_hud";
+    r.width = 2560;
+    r.height = 1440;
+    r.followKind = "miravela";
+    auto add = [&](const char* kind, double x, double y, double xs = 1, double ys = 1) {
+      mv::PlacedInstance p;
+      p.kind = kind;
+      p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
+      r.instances.push_back(p);
+    };
+    add("niveles_controlador", 0, 0);
+    add("suelo", 0, 1312, 40, 2);
+    add("miravela", 1280, 1248);
+    g.w().defineRoom(r);
+    g.state().set("conosporsalvar", 1);
+    g.state().set("mapaseleccionado", 1);
+    g.w().startRoom("room_lint_hud");
+    g.run(kAfterFadeIn);
+    static const int flash = mv::spriteId("spr_intro_flash2");
+    std::vector<Box> out;
+    for (const auto& c : g.renderer.calls()) {
+      if (!c.gui) continue;
+      if (c.op == mv::RecordingRenderer::Op::Sprite && c.id != flash) {
+        const mv::SpriteInfo* s = mv::spriteInfo(c.id);
+        if (!s) continue;
+        double l = c.x - s->originX * c.xscale, t = c.y - s->originY * c.yscale;
+        double rr = l + s->width * c.xscale, b = t + s->height * c.yscale;
+        out.push_back({std::min(l, rr), std::min(t, b), std::max(l, rr), std::max(t, b)});
+      } else if (c.op == mv::RecordingRenderer::Op::Rect || c.op == mv::RecordingRenderer::Op::RoundRect) {
+        out.push_back({std::min(c.x, c.x2), std::min(c.y, c.y2), std::max(c.x, c.x2), std::max(c.y, c.y2)});
+      }
+    }
+    return out;
+  }();
+  return rects;
+}
+
+class LevelLint {
+ public:
+  // A landing of the route: she comes down on the floor whose top is `top`, at x.
+  struct Landing { double x = 0, top = 0; };
+
+  explicit LevelLint(const std::vector<Box>& hud) : hud_(hud) {}
+
+  std::vector<LintFault> levelRoom(const mv::RoomData& room, const std::vector<Landing>& landings) {
+    std::vector<LintFault> out;
+    load(room);
+    std::vector<Item> goals, sign;
+    std::vector<Box> enemies, floors;
+    for (const auto& p : room.instances) {
+      if (p.kind == "niveles_cono") goals.push_back(item(p, "spr_intro_cono", true));
+      else if (p.kind == "moneda") goals.push_back(item(p, "spr_moneda", false));
+      else if (p.kind == "niveles_cartel") sign.push_back(item(p, "spr_intro_cartel", true));
+      else if (const char* pic = enemyPicture(p.kind)) enemies.push_back(placedBox(p, pic));
+      else if (const char* pic = floorPicture(p.kind)) floors.push_back(placedBox(p, pic));
+    }
+    for (std::size_t i = 0; i < goals.size(); ++i)
+      for (std::size_t j = i + 1; j < goals.size(); ++j) {
+        double d = std::hypot(goals[i].x - goals[j].x, goals[i].y - goals[j].y);
+        if (d < std::min(goals[i].width, goals[j].width)) out.push_back({"close", goals[i].kind, goals[i].x, goals[i].y});
+      }
+    std::vector<Item> all = goals;
+    all.insert(all.end(), sign.begin(), sign.end());
+    for (const Item& it : all) {
+      for (const Box& e : enemies)
+        if (it.box.overlaps(e)) out.push_back({"inside", it.kind + " inside an enemy", it.x, it.y});
+      for (const Box& f : floors)
+        if (it.box.overlaps(f)) out.push_back({"inside", it.kind + " inside a floor", it.x, it.y});
+      double top = floorTopUnder(floors, it.x, it.box.bottom);
+      if (top >= 0 && underHud(it.drawn, it.x, top)) out.push_back({"hud", it.kind + " under the HUD", it.x, it.y});
+    }
+    for (const Landing& l : landings) {
+      Box patch{l.x - kPatchHalf, l.top, l.x + kPatchHalf, l.top + kPatchDepth};
+      if (underHud(patch, l.x, l.top)) out.push_back({"hud", "landing floor under the HUD", l.x, l.top});
+    }
+    return out;
+  }
+
+  // Wave rooms: every surface above the ground (ledges, rails, platforms), seen from every
+  // point of the ground as she runs under it, and from on top of it.
+  std::vector<LintFault> waveRoom(const mv::RoomData& room) {
+    constexpr double kSample = 32;
+    std::vector<LintFault> out;
+    load(room);
+    std::vector<Box> floors;
+    for (const auto& p : room.instances)
+      if (const char* pic = floorPicture(p.kind)) floors.push_back(placedBox(p, pic));
+    Box ground{0, 0, 0, 0};
+    for (const Box& f : floors)
+      if (f.top > 0 && f.bottom >= room.height && f.right - f.left > ground.right - ground.left) ground = f;
+    for (const Box& f : floors) {
+      if (f.top <= 0 || f.bottom >= room.height) continue;  // walls and the ground
+      Box top{f.left, f.top, f.right, f.top + kPatchDepth};
+      bool hidden = false;
+      for (double x = ground.left; x < ground.right && !hidden; x += kSample) hidden = underHud(top, x, ground.top);
+      for (double x = f.left; x < f.right && !hidden; x += kSample) hidden = underHud(top, x, f.top);
+      if (hidden) out.push_back({"hud", "wave-room surface under the HUD", (f.left + f.right) / 2, f.top});
+    }
+    return out;
+  }
+
+  // The view's top-left with her standing (feet) at (x, feet), as the game clamps it.
+  std::pair<double, double> viewAt(double x, double feet) {
+    double y = feet - kHerFeet;
+    g_.w().viewFix(x - g_.w().view.width / 2, y - g_.w().view.height / 2);
+    return {g_.w().view.x, g_.w().view.y};
+  }
+
+ private:
+  static constexpr double kHerFeet = 64;      // her feet below her position
+  static constexpr double kPatchHalf = 32;    // the piece of a floor she lands on
+  static constexpr double kPatchDepth = 16;   // the floor's top edge, as seen
+  static constexpr double kPromptAbove = 70;  // the E prompt over a cone or the sign
+  static constexpr double kPromptHalf = 28;
+
+  struct Item {
+    std::string kind;
+    double x = 0, y = 0, width = 0;
+    Box box;    // collision box
+    Box drawn;  // picture, and the E prompt over it
+  };
+
+  static const char* enemyPicture(const std::string& kind) {
+    if (kind == "zombie01") return "spr_zombie01_run";
+    if (kind == "gato01") return "spr_gato01_run";
+    if (kind == "explorador01") return "spr_explorador01_run";
+    if (kind == "ninja01") return "spr_ninja01_run";
+    return nullptr;
+  }
+  static const char* floorPicture(const std::string& kind) {
+    if (kind == "suelo") return "spr_suelo";
+    if (kind == "suelo_atravesar") return "spr_suelo2";
+    if (kind == "suelo_plataforma") return "spr_suelo3_skin";
+    if (kind == "suelo_plataforma2") return "spr_suelo3_skin3";
+    return nullptr;
+  }
+
+  static Item item(const mv::PlacedInstance& p, const char* picture, bool prompt) {
+    const mv::SpriteInfo& s = *mv::spriteInfo(mv::spriteId(picture));
+    Item it{p.kind, p.x, p.y, double(s.width), placedBox(p, picture), {}};
+    it.drawn = {p.x - s.originX, p.y - s.originY, p.x - s.originX + s.width, p.y - s.originY + s.height};
+    if (prompt) it.drawn.top = std::min(it.drawn.top, p.y - kPromptAbove - kPromptHalf);
+    return it;
+  }
+
+  // The top of the first floor at or below `bottom` under x; -1 over a pit.
+  static double floorTopUnder(const std::vector<Box>& floors, double x, double bottom) {
+    double best = -1;
+    for (const Box& f : floors)
+      if (f.left <= x && x < f.right && f.top >= bottom - 1 && (best < 0 || f.top < best)) best = f.top;
+    return best;
+  }
+
+  bool underHud(const Box& roomBox, double x, double feet) {
+    auto [vx, vy] = viewAt(x, feet);
+    Box s{roomBox.left - vx, roomBox.top - vy, roomBox.right - vx, roomBox.bottom - vy};
+    for (const Box& h : hud_)
+      if (s.overlaps(h)) return true;
+    return false;
+  }
+
+  void load(const mv::RoomData& room) {
+    mv::RoomData bare;  // its size is all the view needs
+    bare.name = "room_lint_view";
+    bare.width = room.width;
+    bare.height = room.height;
+    g_.w().startRoom(bare);
+  }
+
+  const std::vector<Box>& hud_;
+  mvtest::HeadlessGame g_;
+};
+
+inline std::vector<LevelLint::Landing> routeLandings(const std::string& room) {
+  std::vector<LevelLint::Landing> out;
+  std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + room + ".json");
+  if (!in) return out;
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded()) return out;
+  for (const auto& s : j["steps"]) out.push_back({s["to"].get<double>(), s["top"].get<double>()});
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,120 @@
+// The level lint passes every generated room, and fails small rooms that break each rule.
+#include <gtest/gtest.h>
+
+#include "content/level_lint.h"
+
+namespace {
+
+std::string describe(const std::vector<content::LintFault>& faults) {
+  std::string s;
+  for (const auto& f : faults) s += "  " + f.rule + ": " + f.what + " at (" + std::to_string(int(f.x)) + ", " + std::to_string(int(f.y)) + ")\n";
+  return s;
+}
+
+TEST(LevelLint, PassesEveryRoom) {
+  content::LevelLint lint(content::levelHudRects());
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) {
+    std::string name = content::levelRoomName(level);
+    std::string error;
+    mv::RoomData r = content::loadRoom(name, &error);
+    ASSERT_EQ(error, "") << name;
+    auto faults = lint.levelRoom(r, content::routeLandings(name));
+    EXPECT_TRUE(faults.empty()) << name << "\n" << describe(faults);
+  }
+  for (int n = 1; n <= content::kSpecialRooms; ++n) {
+    std::string name = content::waveRoomName(n);
+    std::string error;
+    mv::RoomData r = content::loadRoom(name, &error);
+    ASSERT_EQ(error, "") << name;
+    auto faults = lint.waveRoom(r);
+    EXPECT_TRUE(faults.empty()) << name << "\n" << describe(faults);
+  }
+}
+
+// The HUD the lint measures is the one the game draws: the portrait, the pad, the four
+// action buttons, the leave button and the objective banner.
+TEST(LevelLint, MeasuresTheGamesHud) {
+  const auto& hud = content::levelHudRects();
+  struct Point { const char* what; double x, y; };
+  constexpr Point kCovered[] = {{"portrait", 100, 100}, {"health bar", 300, 75}, {"pad", 170, 550},
+                                {"E", 1060, 430},      {"jump", 1060, 630},     {"shoot", 930, 530},
+                                {"strike", 1190, 530}, {"leave", 1210, 70},     {"banner", 640, 675}};
+  for (const Point& p : kCovered) {
+    bool in = false;
+    for (const auto& b : hud) in = in || (b.left <= p.x && p.x < b.right && b.top <= p.y && p.y < b.bottom);
+    EXPECT_TRUE(in) << p.what;
+  }
+  for (const auto& b : hud) EXPECT_FALSE(b.left <= 640 && 640 < b.right && b.top <= 360 && 360 < b.bottom) << "the middle is covered";
+}
+
+struct Thing { const char* kind; double x, y, xscale = 1, yscale = 1; };
+
+mv::RoomData fixture(const std::vector<Thing>& things, double height = 1440) {
+  mv::RoomData r;
+  r.name = "room_lint_fixture";
+  r.width = 3840;
+  r.height = height;
+  for (const Thing& t : things) {
+    mv::PlacedInstance p;
+    p.kind = t.kind;
+    p.x = t.x; p.y = t.y; p.xscale = t.xscale; p.yscale = t.yscale;
+    r.instances.push_back(p);
+  }
+  return r;
+}
+
+TEST(LevelLint, FailsRoomsThatBreakARule) {
+  const Thing ground{"suelo", 0, 1312, 60, 2};
+  const Thing start{"miravela", 300, 1248};
+  struct Case {
+    const char* name;
+    std::vector<Thing> extra;
+    std::vector<content::LevelLint::Landing> landings;
+    const char* rule;  // "" for a clean room
+  };
+  const std::vector<Case> cases = {
+      {"clean", {{"niveles_cono", 1600, 1272}, {"niveles_cartel", 2400, 1272}}, {{1800, 1312}}, ""},
+      {"cones closer than a cone's width", {{"niveles_cono", 1600, 1272}, {"niveles_cono", 1630, 1272}}, {}, "close"},
+      {"two coins on one point", {{"moneda", 1600, 1272}, {"moneda", 1600, 1272}}, {}, "close"},
+      {"cone in a patrol", {{"niveles_cono", 1600, 1272}, {"zombie01", 1620, 1248}}, {}, "inside"},
+      {"coin in the ground", {{"moneda", 1600, 1300}}, {}, "inside"},
+      {"sign in a floor", {{"niveles_cartel", 1600, 1272}, {"suelo", 1600, 1216, 2, 1}}, {}, "inside"},
+      {"sign among the buttons at the room's end", {{"niveles_cartel", 3840 - 224, 1272}}, {}, "hud"},
+      {"cone under the pad by the left wall", {{"niveles_cono", 100, 1272}}, {}, "hud"},
+      {"coin under the portrait at the room's top", {{"moneda", 100, 160}, {"suelo", 0, 200, 4, 1}}, {}, "hud"},
+      {"landing among the buttons at the room's end", {}, {{3840 - 250, 1312}}, "hud"},
+  };
+  content::LevelLint lint(content::levelHudRects());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Thing> all{ground, start};
+    all.insert(all.end(), c.extra.begin(), c.extra.end());
+    auto faults = lint.levelRoom(fixture(all), c.landings);
+    if (!*c.rule) {
+      EXPECT_TRUE(faults.empty()) << describe(faults);
+      continue;
+    }
+    ASSERT_FALSE(faults.empty());
+    for (const auto& f : faults) EXPECT_EQ(f.rule, c.rule) << describe(faults);
+  }
+}
+
+TEST(LevelLint, FailsWaveRoomLedgesUnderTheHud) {
+  struct Case { const char* name; double ledgeTop; bool fault; };
+  constexpr Case kCases[] = {
+      {"ledge in the portrait's band", 1088 - 7 * 64, true},
+      {"ledge low in the buttons' band", 1088 - 64, true},
+      {"ledge between them", 1088 - 3 * 64, false},
+  };
+  content::LevelLint lint(content::levelHudRects());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    mv::RoomData r = fixture({{"suelo", 0, 0, 1, 20}, {"suelo", 3776, 0, 1, 20}, {"suelo", 64, 1088, 58, 3},
+                              {"suelo", 1600, c.ledgeTop, 3, 1}, {"miravela", 1000, 1024}},
+                             1280);
+    auto faults = lint.waveRoom(r);
+    EXPECT_EQ(!faults.empty(), c.fault) << describe(faults);
+  }
+}
+
+}  // namespace
