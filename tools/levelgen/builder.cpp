@@ -11,7 +11,8 @@ namespace {
 constexpr int kMinWidthCells = 40;   // 2560 px
 constexpr int kMaxWidthCells = 140;  // 8960 px
 constexpr int kStartCells = 8;
-constexpr int kEndCells = 11;  // the last floor holds the sign clear of the buttons
+constexpr int kEndCells = 11;         // the last floor holds the sign clear of the buttons
+constexpr int kFeatureEndCells = 8;   // rooms are widened by what the last floor holds beyond this
 constexpr int kStartX = 3 * kCell + 32;   // the heroine's start, on the first floor
 constexpr int kShelfRise = 160;           // a shelf's top above the ground under it
 constexpr int kShelfPieces = 2;           // a shelf is this many one-way pictures wide
@@ -40,7 +41,7 @@ class Builder {
   }
 
   Layout build() {
-    int cells = std::clamp(lerp(style_.widthCells, t_) + rng_.range(-2, 2), kMinWidthCells, kMaxWidthCells);
+    int cells = std::clamp(lerp(style_.widthCells, t_) + rng_.range(-2, 2) + kEndCells - kFeatureEndCells, kMinWidthCells, kMaxWidthCells);
     out_.width = cells * kCell;
     out_.height = kRoomHeight;
     wall(0);
