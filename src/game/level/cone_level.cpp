@@ -188,7 +188,8 @@ class NivelesCartel : public Instance {
 
 MV_REGISTER([](KindRegistry& r) {
   r.add<NivelesControlador>(
-      {.name = "niveles_controlador", .sprite = "spr_cono_rostro", .mask = "none", .priority = kLevelControllerPriority});
+      {.name = "niveles_controlador", .sprite = "spr_cono_rostro", .mask = "none", .depth = kLevelControllerDepth,
+       .priority = kLevelControllerPriority});
   r.add<NivelesCono>({.name = "niveles_cono", .sprite = "spr_intro_cono", .depth = 1});
   r.add<NivelesCartel>({.name = "niveles_cartel", .sprite = "spr_intro_cartel", .depth = 2});
 });

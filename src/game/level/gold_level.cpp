@@ -91,7 +91,8 @@ class Moneda : public Instance {
 };
 
 MV_REGISTER([](KindRegistry& r) {
-  r.add<NivelesControlador2>({.name = "niveles_controlador2", .mask = "none", .priority = kLevelControllerPriority});
+  r.add<NivelesControlador2>({.name = "niveles_controlador2", .mask = "none", .depth = kLevelControllerDepth,
+       .priority = kLevelControllerPriority});
   r.add<Moneda>({.name = "moneda", .sprite = "spr_moneda", .depth = 1});
 });
 

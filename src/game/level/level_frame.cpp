@@ -61,9 +61,11 @@ void LevelFrame::fadeIn(bool goalStops) {
   }
 }
 
+// While she dies the HUD state goes back to 2 in this same step (deathSteps), so a set built
+// now would be drawn for one frame and gone: nothing of it is made.
 void LevelFrame::buildHud() {
   world().state.set("guioculta", 0);
-  makeHudSet(world(), HudSet::Level);
+  if (muerte() == 0) makeHudSet(world(), HudSet::Level);
 }
 
 void LevelFrame::fadeToMap(double step) {

@@ -14,6 +14,9 @@ namespace mv::game {
 
 // Every level controller acts before the rest of its room.
 constexpr int kLevelControllerPriority = -100;
+// ...and draws after the HUD controls (the pad and its knob included), so that its fades,
+// the goal fade above all, grow over the HUD.
+constexpr double kLevelControllerDepth = -1000;
 
 // Whole-number text of a counter for banners and titles ("3", "-1").
 std::string wholeText(double v);

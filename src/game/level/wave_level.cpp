@@ -132,7 +132,8 @@ class WaveController : public LevelFrame {
 
 MV_REGISTER([](KindRegistry& r) {
   for (const WaveMember& m : kWaves)
-    r.add<WaveController>({.name = m.kind, .mask = "none", .priority = kLevelControllerPriority});
+    r.add<WaveController>({.name = m.kind, .mask = "none", .depth = kLevelControllerDepth,
+       .priority = kLevelControllerPriority});
 });
 
 }  // namespace

@@ -191,10 +191,29 @@ TEST_F(ConeLevel, DeathDuringTheFadeInStopsItAndRemovesTheHudAtOnce) {
   EXPECT_EQ(s().get("guioculta"), 2);  // ...and removed in the same frame
   EXPECT_NEAR(c->alfa, reached, 1e-9);
   EXPECT_FALSE(g.renderer.drewText("Rescata a todos los conos."));  // no banner while she dies
+  EXPECT_TRUE(hudCalls().empty());                                  // and nothing of the HUD, not even once
+  EXPECT_FALSE(g.w().exists("gui_perfil"));
   int guard = 0;
   while (s().get("muerte") != 4 && guard++ < 300) run(1);
   ASSERT_EQ(s().get("muerte"), 4);
   EXPECT_NEAR(c->alfa, std::min(1.0, reached + 0.1), 1e-9);  // the death fade starts from there
+}
+
+// A thank-you box left open when she dies is closed with the keyboard's E: the HUD it would
+// build goes again in the same frame, so none of it is ever drawn.
+TEST_F(ConeLevel, ClosingABoxWhileSheDiesDrawsNoHud) {
+  enter("room_prueba_cono");
+  skipFadeIn();
+  rescue(kConeX[0]);
+  ASSERT_EQ(s().get("mensajesalvado"), 1);
+  tap(mv::key::K);
+  ASSERT_EQ(s().get("muerte"), 2);
+  tap(E);
+  EXPECT_EQ(s().get("mensajesalvado"), 0);
+  EXPECT_EQ(s().get("guioculta"), 2);
+  EXPECT_TRUE(hudCalls().empty());
+  run(1);
+  EXPECT_FALSE(g.w().exists("gui_perfil"));
 }
 
 TEST_F(ConeLevel, ThankYouBoxShowsTheConeColourAndALine) {

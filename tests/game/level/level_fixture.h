@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/kind.h"
@@ -91,6 +93,22 @@ class LevelTest : public ::testing::Test {
   }
   mv::game::Enemy* spawnEnemy(const char* kind, double x, double y) {
     return dynamic_cast<mv::game::Enemy*>(g.w().create(kind, x, y));
+  }
+
+  // Where in this frame's interface drawing the HUD controls drew: the indices of their calls.
+  std::vector<size_t> hudCalls() const {
+    static const char* const pictures[] = {"spr_miravela_marco01", "spr_mapa_gui_pad3", "spr_mapa_gui_touchpad",
+                                           "spr_botone",           "spr_botons",        "spr_botond",
+                                           "spr_botona",           "spr_mapa_gui_cerrar"};
+    std::vector<int> ids;
+    for (const char* p : pictures) ids.push_back(mv::spriteId(p));
+    std::vector<size_t> out;
+    const auto& calls = g.renderer.calls();
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].gui && calls[i].op == mv::RecordingRenderer::Op::Sprite &&
+          std::find(ids.begin(), ids.end(), calls[i].id) != ids.end())
+        out.push_back(i);
+    return out;
   }
 
   bool saved(const char* section, const char* key) { return g.w().save().model().has(section, key); }
