@@ -55,4 +55,17 @@ std::string shortAmount(double value, bool onlyK) {
   return (value < 0 ? "-" : "") + digitsOf(std::trunc(value));
 }
 
+double shortFigure(double value) {
+  for (const Rung& r : kLadder)
+    if (value >= r.unit) return std::floor(value / r.unit);
+  double whole = std::trunc(value);
+  return whole == 0 ? 0 : whole;
+}
+
+std::string_view shortLetter(double value) {
+  for (const Rung& r : kLadder)
+    if (value >= r.unit) return r.letter;
+  return "";
+}
+
 }  // namespace mv::game

@@ -16,4 +16,9 @@ std::string script_comas(double value, std::string_view separator, int group);
 // counters) only "K" is used, and from 1,000,000 on there is no text at all.
 std::string shortAmount(double value, bool onlyK = false);
 
+// The two halves of that short form (all letters): the figure, a whole number, and the letter
+// of its unit ("" below 1000). The city's money counter takes them at different moments.
+double shortFigure(double value);
+std::string_view shortLetter(double value);
+
 }  // namespace mv::game

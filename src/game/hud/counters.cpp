@@ -1,5 +1,6 @@
 // The city HUD's counters: money `gui_dinero` and rescued cones `gui_conos`. Each takes its
 // figure once, when it is made, and shows large amounts in short form.
+#include <cstdio>
 #include <string>
 
 #include "engine/assets.h"
@@ -37,14 +38,17 @@ class Counter : public Instance {
   }
 };
 
+// The figure is the money's when the counter is made; the letter follows the money in hand.
 class MoneyCounter : public Counter {
  public:
-  void onCreate() override { cifra = persistent(world().state, "dinero"); }
+  void onCreate() override { cifra = shortFigure(persistent(world().state, "dinero")); }
   void onDrawGui() override {
     Renderer& r = world().renderer();
     r.sprite(plate(), 0, x, y);
     r.sprite(sprite, frame, x, y, kCoinScale, kCoinScale);
-    drawText(shortAmount(cifra), x - kMoneyTextDx);
+    char figure[400];
+    std::snprintf(figure, sizeof figure, "%.0f", cifra);
+    drawText(figure + std::string(shortLetter(persistent(world().state, "dinero"))), x - kMoneyTextDx);
   }
 };
 

@@ -362,4 +362,24 @@ TEST_F(HudTest, CountersShowTheirFigureInShortForm) {
   }
 }
 
+// The money counter's figure is fixed when it is made, while its letter follows the money in
+// hand at each drawing: made at 1,500 it shows "1K"; with the money changed under it, "1",
+// "1M" and "1B" (the figure kept, the letter the current money's).
+TEST_F(HudTest, MoneyCounterKeepsItsFigureAndTakesTheLetterOfTheMoneyNow) {
+  g.state().set("dinero", 1500);
+  mv::game::makeHudSet(g.w(), HudSet::City);
+  g.run(1);
+  struct Case {
+    double money;
+    const char* text;
+  };
+  for (const Case& c : {Case{1500, "1K"}, Case{999, "1"}, Case{2000000, "1M"}, Case{7e9, "1B"}, Case{0, "1"}}) {
+    SCOPED_TRACE(c.text);
+    g.state().set("dinero", c.money);
+    g.run(1);
+    auto texts = g.renderer.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(c.text)), texts.end());
+  }
+}
+
 }  // namespace
