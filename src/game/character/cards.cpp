@@ -32,7 +32,7 @@ struct CardRow {
 constexpr std::array<CardRow, 8> kCards = {{
     {"perfil_reliquia_zombie", "nivelespecial01", true, 0, 25, "Brebaje Misterioso", "spr_reliquia_zombie",
      "spr_zombie01_retrato", "spr_skill_vida"},
-    {"perfil_reliquia_gatos", "nivelespecial02", true, 0, 25, "Galleta Mistica", "spr_reliquia_gatos",
+    {"perfil_reliquia_gatos", "nivelespecial02", true, 0, 25, "Galleta Mística", "spr_reliquia_gatos",
      "spr_gato01_retrato", "spr_skill_arma"},
     {"perfil_reliquia_explorador", "nivelespecial03", true, 0, 25, "Anj Alado", "spr_reliquia_explorador",
      "spr_explorador01_retrato", "spr_skill_melee"},
@@ -40,7 +40,7 @@ constexpr std::array<CardRow, 8> kCards = {{
      "spr_ninja01_retrato", "spr_skill_escudo"},
     {"perfil_artefacto_vida", "artefactovida", false, 1000, 100, "Armadura Ancestral", "spr_artefacto_vida",
      "spr_zombie01_retrato", "spr_skill_vida"},
-    {"perfil_artefacto_distancia", "artefactodistancia", false, 100, 10, "Pintura Magica",
+    {"perfil_artefacto_distancia", "artefactodistancia", false, 100, 10, "Pintura Mágica",
      "spr_artefacto_distancia", "spr_gato01_retrato", "spr_skill_arma"},
     {"perfil_artefacto_melee", "artefactomelee", false, 200, 20, "Cuchilla Bendita", "spr_artefacto_melee",
      "spr_explorador01_retrato", "spr_skill_melee"},

@@ -61,7 +61,7 @@ class StatisticsPage : public Instance {
       drawSheet(world(), "Progreso",
                 {{"Antiguas Minas", plainNumber(s.get("nivelespecial01"))},
                  {"Portal de Caramelo", plainNumber(s.get("nivelespecial02"))},
-                 {"Gran Piramide", plainNumber(s.get("nivelespecial03"))},
+                 {"Gran Pirámide", plainNumber(s.get("nivelespecial03"))},
                  {"Zona Pantanosa", plainNumber(s.get("nivelespecial04"))},
                  {"Armadura Ancestral", plainNumber(s.get("artefactovida", -1))},
                  {"Pintura Mágica", plainNumber(s.get("artefactodistancia", -1))},

@@ -83,7 +83,7 @@ class FieldController : public Instance {
   }
   void drawMissingCones() {
     if (world().state.get("mensajefaltanconos") == 1)
-      drawConversation(*this, Speaker::MissingCones, "Aun quedan conos por", "salvar.");
+      drawConversation(*this, Speaker::MissingCones, "Aún quedan conos por", "salvar.");
   }
   void drawFadeOutFlash() {
     if (world().state.get("siguienteroom") == 1) drawFlash(world(), Flash::Fade, alfa);

@@ -22,7 +22,7 @@ const std::array<Line, 12> kStoryConversation = {{
     {Speaker::Heroine, "¿Y yo qué gano con todo esto?", ""},
     {Speaker::GuideCone, "Podrás quedarte con todas", "nuestras riquezas."},
     {Speaker::Heroine, "Está bien, os ayudaré.", ""},
-    {Speaker::GuideCone, "¡Gracias! Sígueme, cruzaremos", "juntas el portal."},
+    {Speaker::GuideCone, "¡Gracias! Sígueme, cruzaremos", "juntos el portal."},
 }};
 
 const std::array<Line, 10> kArrivalConversation = {{

@@ -28,8 +28,8 @@ constexpr double kConeAnimationSpeed = 0.5;
 constexpr double kButtonAbove = 70;
 
 const std::array<const char*, 9> kThanks = {
-    "¡Gracias!",          "¡Muchas Gracias!", "Te lo agradezco.",   "¡Mi salvadora!",  "¡Gracias MiraVela!",
-    "¡Estoy salvado!",    "¡Por fin!¡Gracias!", "¡Gracias, Gracias!", "¡Sii! !Gracias!",
+    "¡Gracias!",          "¡Muchas gracias!", "Te lo agradezco.",   "¡Mi salvadora!",  "¡Gracias, MiraVela!",
+    "¡Estoy salvado!",    "¡Por fin! ¡Gracias!", "¡Gracias, gracias!", "¡Sí! ¡Gracias!",
 };
 
 // Cone levels are 1-30, 41-125 and 171-200.
@@ -83,7 +83,7 @@ class NivelesControlador : public LevelFrame {
     if (s.get("mensajesalvado") == 1)
       drawConversation(*this, Speaker::RescuedCone,
                        kThanks[size_t(std::clamp(int(mensajealeatorio), 0, int(kThanks.size()) - 1))]);
-    if (s.get("mensajefaltanconos") == 1) drawConversation(*this, Speaker::MissingCones, "Aun quedan conos por", "salvar.");
+    if (s.get("mensajefaltanconos") == 1) drawConversation(*this, Speaker::MissingCones, "Aún quedan conos por", "salvar.");
     if (s.get("misioncompletada") == 2) drawGoalPicture();
   }
 

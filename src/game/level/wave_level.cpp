@@ -41,7 +41,7 @@ struct WaveMember {
 const WaveMember kWaves[] = {
     {"niveles_controlador_especial1", 1, "zombie_especial", 1800, 100, 420, 3500, 420, "Nivel ", "nivelespecial01",
      "artefactovida", "maxsalud", 1000},
-    {"niveles_controlador_especial2", 2, "gato_especial", 2400, 100, 420, 4560, 420, "Dimension ", "nivelespecial02",
+    {"niveles_controlador_especial2", 2, "gato_especial", 2400, 100, 420, 4560, 420, "Dimensión ", "nivelespecial02",
      "artefactodistancia", "basearma", 100},
     {"niveles_controlador_especial3", 3, "explorador_especial", 2400, 680, 510, 4080, 510, "Nivel ",
      "nivelespecial03", "artefactomelee", "basemelee", 200},

@@ -63,7 +63,7 @@ struct Special {
 constexpr std::array<Special, kSpecialCount> kSpecials{{
     {"Antiguas Minas", "+25% Vida   +2 PH"},
     {"Portal de Caramelo", "+25% Dmg Distancia   +2 PH"},
-    {"Gran Piramide", "+25% Dmg Melee   +2 PH"},
+    {"Gran Pirámide", "+25% Dmg Melee   +2 PH"},
     {"Zona Pantanosa", "+25% Escudo   +2 PH"},
 }};
 
@@ -81,7 +81,7 @@ struct Temple {
 constexpr std::array<Temple, kSpecialCount> kTemples{{
     {"Templo Ancestral", "Armadura Ancestral", "Vida Base +", "Mejorar +100", "artefactovida",
      "textoartefactovida", "preciovida", "maxsalud", 1000, 100},
-    {"Templo Magico", "Pintura Magica", "Daño Pistola Base +", "Mejorar +10", "artefactodistancia",
+    {"Templo Mágico", "Pintura Mágica", "Daño Pistola Base +", "Mejorar +10", "artefactodistancia",
      "textoartefactodistancia", "preciodistancia", "basearma", 100, 10},
     {"Templo Bendito", "Cuchilla Bendita", "Daño Melee Base +", "Mejorar +20", "artefactomelee",
      "textoartefactomelee", "preciomelee", "basemelee", 200, 20},

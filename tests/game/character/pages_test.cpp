@@ -275,7 +275,7 @@ TEST_F(Pages, CardValuesByClearsAndArtifactLevels) {
       {"room_reliquias", "nivelespecial03", 400, "Anj Alado", "+10000%"},
       {"room_reliquias", "nivelespecial04", 2, "Pergamino Antiguo", "+50%"},
       {"room_artefactos", "artefactovida", 0, "Armadura Ancestral", "+1000"},
-      {"room_artefactos", "artefactodistancia", 0, "Pintura Magica", "+100"},
+      {"room_artefactos", "artefactodistancia", 0, "Pintura Mágica", "+100"},
       {"room_artefactos", "artefactomelee", 1, "Cuchilla Bendita", "+220"},
       {"room_artefactos", "artefactoescudo", 1, "Escudo Celestial", "+550"},
   };

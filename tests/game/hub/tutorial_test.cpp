@@ -56,6 +56,8 @@ TEST_F(Field, TheSignWaitsForTenConesThenLeadsOn) {
   g.run(1);
   g.tapKey(mv::key::E);
   EXPECT_EQ(g.state().get("mensajefaltanconos"), 1);
+  g.run(1);
+  EXPECT_TRUE(g.renderer.drewText("Aún quedan conos por"));
   g.tapKey(mv::key::E);
   EXPECT_EQ(g.state().get("mensajefaltanconos"), 2);
   g.tapKey(mv::key::E);  // during the 30 frames: nothing

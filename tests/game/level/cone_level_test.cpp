@@ -122,7 +122,7 @@ TEST_F(ConeLevel, MissingConesBoxAndItsPause) {
   tap(E);
   EXPECT_EQ(s().get("mensajefaltanconos"), 1);
   EXPECT_EQ(s().get("guioculta"), 1);
-  EXPECT_TRUE(g.renderer.drewText("Aun quedan conos por"));
+  EXPECT_TRUE(g.renderer.drewText("Aún quedan conos por"));
   EXPECT_TRUE(g.renderer.drewText("salvar."));
   tap(E);  // closes it; the sign, acting after the controller, does not reopen it
   EXPECT_EQ(s().get("mensajefaltanconos"), 2);
@@ -227,8 +227,8 @@ TEST_F(ConeLevel, ThankYouBoxShowsTheConeColourAndALine) {
     if (call.gui && call.op == mv::RecordingRenderer::Op::Sprite && call.id == mv::spriteId("spr_cono_rostro"))
       tintedFace = call.color == colour;
   EXPECT_TRUE(tintedFace);
-  const char* lines[] = {"¡Gracias!",       "¡Muchas Gracias!",   "Te lo agradezco.",   "¡Mi salvadora!", "¡Gracias MiraVela!",
-                         "¡Estoy salvado!", "¡Por fin!¡Gracias!", "¡Gracias, Gracias!", "¡Sii! !Gracias!"};
+  const char* lines[] = {"¡Gracias!",       "¡Muchas gracias!",   "Te lo agradezco.",   "¡Mi salvadora!", "¡Gracias, MiraVela!",
+                         "¡Estoy salvado!", "¡Por fin! ¡Gracias!", "¡Gracias, gracias!", "¡Sí! ¡Gracias!"};
   int shown = 0;
   for (const std::string& t : g.renderer.texts())
     for (const char* l : lines) shown += t == l ? 1 : 0;

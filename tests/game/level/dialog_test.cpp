@@ -120,7 +120,7 @@ TEST_F(DialogTest, RescuedConeFaceIsTintedAndItsEyesAreNot) {
   EXPECT_DOUBLE_EQ(drawer->frameSpeed, 0.3);
 
   auto plain = only(draw([&] {
-                      mv::game::drawConversation(*drawer, mv::game::Speaker::MissingCones, "Aun quedan conos por",
+                      mv::game::drawConversation(*drawer, mv::game::Speaker::MissingCones, "Aún quedan conos por",
                                                  "salvar.");
                     }),
                     Op::Sprite);

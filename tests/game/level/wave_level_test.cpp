@@ -130,4 +130,26 @@ TEST_F(WaveLevel, DeathSavesTheSpecialGroupAndFadesToTheMap) {
   EXPECT_EQ(g.w().count("zombie_especial"), before);
 }
 
+// Each of the four wave levels names its next stage with its own word, written as Spanish
+// writes it ("Dimensión", with its accent).
+TEST_F(WaveLevel, EachWaveLevelTitlesItsStage) {
+  struct Case {
+    const char* controller;
+    const char* title;
+  };
+  for (const Case& c : {Case{"niveles_controlador_especial1", "Nivel 1"},
+                        Case{"niveles_controlador_especial2", "Dimensión 1"},
+                        Case{"niveles_controlador_especial3", "Nivel 1"},
+                        Case{"niveles_controlador_especial4", "Oleada 1"}}) {
+    SCOPED_TRACE(c.controller);
+    mv::RoomData room;
+    std::string error;
+    ASSERT_TRUE(mv::loadRoomFile(mv::assets().roomPath("room_prueba_oleada"), &room, &error)) << error;
+    room.instances.front().kind = c.controller;
+    g.w().startRoom(room);
+    run(1);
+    EXPECT_TRUE(g.renderer.drewText(c.title));
+  }
+}
+
 }  // namespace

@@ -93,7 +93,7 @@ TEST(SiteTable, TotalsOverAllLevels) {
 }
 
 TEST(SiteTable, SpecialRows) {
-  const char* titles[] = {"Antiguas Minas", "Portal de Caramelo", "Gran Piramide", "Zona Pantanosa"};
+  const char* titles[] = {"Antiguas Minas", "Portal de Caramelo", "Gran Pirámide", "Zona Pantanosa"};
   const char* rewards[] = {"+25% Vida   +2 PH", "+25% Dmg Distancia   +2 PH", "+25% Dmg Melee   +2 PH",
                            "+25% Escudo   +2 PH"};
   for (int k = 1; k <= 4; ++k) {
@@ -145,7 +145,7 @@ TEST(SiteTable, TempleRows) {
   const Case cases[] = {
       {10001, "Templo Ancestral", "Armadura Ancestral", "Vida Base +", "Mejorar +100", "artefactovida", "maxsalud",
        1000, 100},
-      {10002, "Templo Magico", "Pintura Magica", "Daño Pistola Base +", "Mejorar +10", "artefactodistancia",
+      {10002, "Templo Mágico", "Pintura Mágica", "Daño Pistola Base +", "Mejorar +10", "artefactodistancia",
        "basearma", 100, 10},
       {10003, "Templo Bendito", "Cuchilla Bendita", "Daño Melee Base +", "Mejorar +20", "artefactomelee",
        "basemelee", 200, 20},
