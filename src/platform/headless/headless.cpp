@@ -207,7 +207,13 @@ void SilentAudio::resetCounts() {
 LocalServices::LocalServices(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
   IniFile ini;
-  if (!ini.load(path_)) return;
+  std::string why;
+  IniFile::Load got = ini.load(path_, FileOps::real(), &why);
+  if (got == IniFile::Load::Unreadable) {  // a file that could not be read is never replaced
+    std::fprintf(stderr, "miravela: cannot read %s (%s): it is kept as it is\n", path_.c_str(), why.c_str());
+    path_.clear();
+  }
+  if (got != IniFile::Load::Read) return;
   for (int n = 1; n <= 200; ++n) {
     if (ini.get("Logros", std::to_string(n), 0) >= 100) unlocked_.insert(n);
     if (ini.has("Marcadores", std::to_string(n))) best_[n] = int64_t(ini.get("Marcadores", std::to_string(n), 0));
