@@ -60,10 +60,11 @@ class CitySiteController : public Instance {
 
   void onDrawGui() override {
     World& w = world();
-    drawConeObjective(w, 20);
     double p = w.state.get("fase_intro");
+    bool talking = p >= kTalkFirst && p <= kTalkLast;
+    if (!talking) drawConeObjective(w, 20);  // the box would leave the banner's end showing
     if (p == kFadeIn || p == kFadeOut) drawFlash(w, Flash::Fade, alfa);
-    if (p >= kTalkFirst && p <= kTalkLast) {
+    if (talking) {
       const Line& line = kCitySiteConversation[size_t(p - kTalkFirst)];
       drawConversation(*this, line.speaker, line.first, line.second);
     }

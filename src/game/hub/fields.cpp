@@ -121,7 +121,7 @@ class FirstFieldController : public FieldController {
       const Line& line = kArrivalConversation[size_t(p - kTalkFirst)];
       drawConversation(*this, line.speaker, line.first, line.second);
     }
-    if (p == kPlay) drawConeObjective(w, 10);
+    if (p == kPlay && !conversationOverBanner(w.state)) drawConeObjective(w, 10);
     drawThanks();
     drawFadeOutFlash();
     drawMissingCones();
@@ -174,7 +174,7 @@ class SecondFieldController : public FieldController {
   void onDrawGui() override {
     World& w = world();
     drawFlash(w, Flash::Fade, alfa);
-    drawConeObjective(w, 20);
+    if (!conversationOverBanner(w.state)) drawConeObjective(w, 20);
     drawFadeOutFlash();
     drawThanks();
     drawMissingCones();

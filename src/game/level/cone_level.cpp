@@ -77,7 +77,8 @@ class NivelesControlador : public LevelFrame {
     if (muerte() == 4) drawDeathPicture();
     if (muerte() == 0) {
       drawFlash(alfa);
-      drawObjectiveBanner(world(), "Rescata a todos los conos. " + wholeText(s.get("conossalvados")) + "/" +
+      if (!conversationOverBanner(s))
+        drawObjectiveBanner(world(), "Rescata a todos los conos. " + wholeText(s.get("conossalvados")) + "/" +
                                        wholeText(s.get("conosporsalvar")));
     }
     if (s.get("mensajesalvado") == 1)

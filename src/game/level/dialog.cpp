@@ -24,7 +24,12 @@ constexpr double kPanelY1 = 502, kPanelY2 = 698;
 constexpr double kPanelWidth = 676;
 constexpr double kFaceLeftX = 120, kFaceRightX = 800, kFaceY = 600;
 constexpr double kLineLeftX = 234, kLineRightX = 34;
-constexpr double kLine1Y = 505, kLine2Y = 600;
+constexpr double kLine1Y = 505;
+// The second line follows the first as the next line of one paragraph, a line's height and a
+// little lower, rather than at the panel's middle where it stood apart from the first.
+constexpr double kLinePitch = 52;
+constexpr double kLine2Y = kLine1Y + kLinePitch;
+constexpr double kLineMargin = 12;  // between a line's end and the panel's inner ring
 
 // Draws `rings` nested rounded rectangles, black then white, each inset by kRing.
 void nestedFrames(Renderer& r, double x1, double y1, double x2, double y2, int rings) {
@@ -61,6 +66,13 @@ void drawFace(Instance& drawer, Speaker speaker, double fx) {
   }
 }
 
+// A line too long for the panel is drawn narrower so that it ends inside it.
+void drawLine(Renderer& r, int font, std::string_view text, double x, double y, double room) {
+  double width = r.textWidth(font, text);
+  double scale = width > room ? room / width : 1;
+  r.text(font, text, x, y, HAlign::Left, VAlign::Top, kBlack, 1, scale);
+}
+
 }  // namespace
 
 bool speakerOnLeft(Speaker s) { return s != Speaker::GuideCone && s != Speaker::Unseen; }
@@ -87,8 +99,13 @@ void drawConversation(Instance& drawer, Speaker speaker, std::string_view line1,
   drawer.frameSpeed = kFaceAnimationSpeed;
   drawFace(drawer, speaker, left ? kFaceLeftX : kFaceRightX);
   double lx = left ? kLineLeftX : kLineRightX;
-  r.text(font, line1, lx, kLine1Y, HAlign::Left, VAlign::Top, kBlack);
-  if (!line2.empty()) r.text(font, line2, lx, kLine2Y, HAlign::Left, VAlign::Top, kBlack);
+  double room = px1 + kPanelWidth - kRing * kPanelRings - kLineMargin - lx;
+  drawLine(r, font, line1, lx, kLine1Y, room);
+  if (!line2.empty()) drawLine(r, font, line2, lx, kLine2Y, room);
+}
+
+bool conversationOverBanner(const GameState& s) {
+  return s.get("mensajesalvado") == 1 || s.get("mensajefaltanconos") == 1;
 }
 
 }  // namespace mv::game

@@ -32,4 +32,9 @@ void drawObjectiveBanner(World& w, std::string_view text);
 // `line2` shows a one-line step.
 void drawConversation(Instance& drawer, Speaker speaker, std::string_view line1, std::string_view line2 = {});
 
+// A thank-you or missing-cones box is open. The box would leave the objective banner's right
+// end showing beside it (the banner reaches x 916, the box 906), so the banner is left out
+// while one is open.
+bool conversationOverBanner(const GameState& s);
+
 }  // namespace mv::game

@@ -325,6 +325,9 @@ TEST_F(FieldEdges, TwoConesAtOnePressAndAConeFreedWhileABoxIsOpen) {
   EXPECT_EQ(g.state().get("conossalvados"), 13);
   EXPECT_EQ(g.state().get("mensajesalvado"), 1);
   EXPECT_EQ(g.w().count("intro_cono_salvar"), int(cones.size()) - 3);
+  heroine()->x += 300;  // away from the cones, so that E only closes the box
+  g.tapKey(mv::key::E);
+  ASSERT_EQ(g.state().get("mensajesalvado"), 0);
   g.run(1);
   EXPECT_TRUE(g.renderer.drewText("Rescata a todos los conos. 13/20")) << "the count shown unclamped";
 }
@@ -344,6 +347,36 @@ TEST_F(FieldEdges, AConeSheVisiblyTouchesIsFreed) {
     g.tapKey(mv::key::E);
     EXPECT_EQ(g.state().get("conossalvados"), before + (c.freed ? 1 : 0));
     if (c.freed) g.tapKey(mv::key::E);  // closes the thank-you box
+  }
+}
+
+// An open box hides what lies under it whole: no ring of the objective banner (which reaches
+// x 916) shows beside the box's right edge (x 906).
+TEST_F(FieldEdges, NoFrameShowsBesideAnOpenBox) {
+  struct Case {
+    const char* what;
+    const char* room;
+    double cones;
+    const char* opener;  // the kind she presses E at
+  };
+  const Case cases[] = {
+      {"thank-you box", "room_campo02", 10, "intro_cono_salvar"},
+      {"missing-cones box", "room_campo02", 10, "intro_cartel02"},
+      {"the city site's talk", "room_campo_entrada", 20, "intro_cartelciudad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enter(c.room, c.cones);
+    g.run(110);
+    standOn(g.w().first(c.opener));
+    g.run(1);
+    g.tapKey(mv::key::E);
+    g.run(1);
+    ASSERT_EQ(g.state().get("guioculta"), 1) << "a box is open";
+    int beside = 0;
+    for (const Call& call : g.renderer.calls())
+      if (call.gui && call.op == Op::RoundRect && call.x2 > 906) ++beside;
+    EXPECT_EQ(beside, 0);
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(DialogTest, LayoutsFollowTheSpeaker) {
     EXPECT_EQ(texts[0].x, c.lineX);
     EXPECT_EQ(texts[0].y, 505);
     EXPECT_EQ(texts[1].x, c.lineX);
-    EXPECT_EQ(texts[1].y, 600);
+    EXPECT_EQ(texts[1].y, 557);  // the next line of the paragraph
     EXPECT_EQ(texts[1].text, "dos");
   }
 }
@@ -132,6 +132,38 @@ TEST_F(DialogTest, OneLineStepLeavesTheSecondPositionEmpty) {
   auto texts = only(draw([&] { mv::game::drawConversation(*drawer, mv::game::Speaker::Heroine, "Hola"); }), Op::Text);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].y, 505);
+}
+
+// The two lines of a step read as one paragraph: the second follows the first by about a line
+// (not at the panel's middle, far below it), and every line, however long, ends inside the
+// text panel.
+TEST_F(DialogTest, TwoLinesReadAsOneParagraphInsideThePanel) {
+  struct Case {
+    mv::game::Speaker speaker;
+    const char* line1;
+    const char* line2;
+    double panelInnerRight;
+  };
+  using S = mv::game::Speaker;
+  const Case cases[] = {
+      {S::GuideCone, "He venido desde muy lejos", "para pedirte ayuda.", 696},
+      {S::GuideCone, "Pero antes tienes que rescatar", "Por favor, ayuda a mis amigos.", 696},
+      {S::Heroine, "¡Pero qué demonios! ¡Eres un cono!", "¡Pero qué demonios! ¡Eres un cono, de verdad!", 896},
+      {S::CitizenCone, "Gracias a ti tenemos", "un hogar de nuevo.", 896},
+  };
+  const double size = mv::assets().fonts.info(mv::fontId("font_conversaciones")).size;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line1);
+    auto texts = only(draw([&] { mv::game::drawConversation(*drawer, c.speaker, c.line1, c.line2); }), Op::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    double pitch = texts[1].y - texts[0].y;
+    EXPECT_GE(pitch, size * texts[0].yscale) << "the lines must not overlap";
+    EXPECT_LE(pitch, 1.5 * size) << "a blank line's gap between them";
+    for (auto& t : texts) {
+      double right = t.x + g.renderer.textWidth(t.id, t.text) * t.xscale;
+      EXPECT_LE(right, c.panelInnerRight - 8) << t.text;
+    }
+  }
 }
 
 }  // namespace
