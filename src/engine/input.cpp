@@ -69,6 +69,8 @@ void Input::fingerUp(int64_t id, double x, double y) {
 void Input::mouseMove(double x, double y) {
   mouseX_ = x;
   mouseY_ = y;
+  mouseFinger_.x = x;
+  mouseFinger_.y = y;
   if (pointerFinger_ < 0) {
     fingerPointer_ = false;
     pointerX_ = x;
@@ -78,6 +80,10 @@ void Input::mouseMove(double x, double y) {
 
 void Input::mouseDown(double x, double y) {
   mouseMove(x, y);
+  if (!mouseFingerDown_) {
+    mouseFingerDown_ = true;
+    mouseFinger_.landed = true;
+  }
   if (mouseDown_ || pointerFinger_ >= 0) return;
   mouseDown_ = true;
   pointerWentDown_ = true;
@@ -85,6 +91,10 @@ void Input::mouseDown(double x, double y) {
 
 void Input::mouseUp(double x, double y) {
   mouseMove(x, y);
+  if (mouseFingerDown_) {
+    mouseFingerDown_ = false;
+    if (mouseFinger_.landed) liftedThisFrame_.push_back(mouseFinger_);
+  }
   if (!mouseDown_) return;
   mouseDown_ = false;
   pointerWentUp_ = true;
@@ -94,21 +104,24 @@ void Input::releaseAll() {
   for (int c = 0; c < key::Count; ++c) keyUp(c);
   auto copy = fingers_;
   for (auto& f : copy) fingerUp(f.id, f.x, f.y);
-  if (mouseDown_) mouseUp(mouseX_, mouseY_);
+  if (mouseDown_ || mouseFingerDown_) mouseUp(mouseX_, mouseY_);
+}
+
+void Input::touchRegions(const Finger& f, std::array<bool, key::Count>& held,
+                         std::array<bool, key::Count>& pressed) const {
+  for (const auto& r : regions_) {
+    if (!r.box.contains(f.x, f.y)) continue;
+    held[size_t(r.code)] = true;
+    if (f.landed) pressed[size_t(r.code)] = true;
+  }
 }
 
 void Input::beginFrame() {
-  std::array<bool, key::Count> regionHeld{}, regionPressed{};
-  for (const auto& r : regions_) {
-    for (const auto& f : fingers_) {
-      if (!r.box.contains(f.x, f.y)) continue;
-      regionHeld[size_t(r.code)] = true;
-      if (f.landed) regionPressed[size_t(r.code)] = true;
-    }
-    // A tap shorter than a frame still presses the region once.
-    for (const auto& f : liftedThisFrame_)
-      if (r.box.contains(f.x, f.y)) regionPressed[size_t(r.code)] = true;
-  }
+  std::array<bool, key::Count> regionHeld{}, regionPressed{}, tapHeld{};
+  for (const auto& f : fingers_) touchRegions(f, regionHeld, regionPressed);
+  if (mouseFingerDown_) touchRegions(mouseFinger_, regionHeld, regionPressed);
+  // A tap shorter than a frame still presses the region once (and holds nothing).
+  for (const auto& f : liftedThisFrame_) touchRegions(f, tapHeld, regionPressed);
   for (int c = 0; c < key::Count; ++c) {
     size_t i = size_t(c);
     bool h = kbDown_[i] || regionHeld[i];
@@ -120,6 +133,7 @@ void Input::beginFrame() {
   kbWentDown_.fill(false);
   kbWentUp_.fill(false);
   for (auto& f : fingers_) f.landed = false;
+  mouseFinger_.landed = false;
   liftedThisFrame_.clear();
 
   pointerHeld_ = mouseDown_ || pointerFinger_ >= 0;

@@ -4,7 +4,8 @@
 // into this frame's states. "Pressed" holds for the whole frame in which the key went down,
 // "held" while it is down. A touch region reports its key held while any finger is on it and
 // pressed in the frame a finger lands on it (not when the region is made under a finger that
-// is already down). The pointer is the mouse, or the first finger.
+// is already down). The left mouse button is one more finger for the regions. The pointer is
+// the mouse, or the first finger.
 #pragma once
 
 #include <array>
@@ -57,7 +58,7 @@ class Input {
   bool pointerHeld() const { return pointerHeld_; }
   bool pointerPressed() const { return pointerPressed_; }
   bool pointerReleased() const { return pointerReleased_; }
-  // Fingers currently down (interface coordinates), in landing order.
+  // Fingers currently down (interface coordinates), in landing order; the mouse is not one.
   const std::vector<Finger>& fingers() const { return fingers_; }
 
  private:
@@ -66,6 +67,8 @@ class Input {
     Box box;
     int code;
   };
+  // Marks the keys of the regions under `f` as held, and as pressed when it has just landed.
+  void touchRegions(const Finger& f, std::array<bool, key::Count>& held, std::array<bool, key::Count>& pressed) const;
 
   std::array<bool, key::Count> kbDown_{};
   std::array<bool, key::Count> kbWentDown_{};  // since last beginFrame
@@ -79,8 +82,11 @@ class Input {
   std::vector<Finger> fingers_;
   std::vector<Finger> liftedThisFrame_;  // fingers that landed and lifted between two frames
 
-  bool mouseDown_ = false, mouseWentDown_ = false, mouseWentUp_ = false;
+  bool mouseDown_ = false;  // the pointer's button
   double mouseX_ = 0, mouseY_ = 0;
+  // The left button as a finger on the regions, down whether or not it is the pointer.
+  bool mouseFingerDown_ = false;
+  Finger mouseFinger_;
   bool fingerPointer_ = false;  // the pointer follows the first finger
   int64_t pointerFinger_ = -1;
   bool pointerWentDown_ = false, pointerWentUp_ = false;

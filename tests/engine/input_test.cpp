@@ -1,6 +1,8 @@
 // Input: keys pressed and held, touch regions, and the pointer's events on instances.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine_probe.h"
 #include "support/headless_game.h"
 
@@ -110,6 +112,73 @@ TEST(TouchRegions, KeyboardAndRegionsAreOredAndHandlesAreNeverReused) {
   EXPECT_NE(c, a);
   EXPECT_NE(c, b);
   EXPECT_EQ(in.regionCount(), 2);
+}
+
+// The left mouse button is one more finger on the regions: each step of a gesture, fed by
+// the mouse alone, by a finger alone, or by both at once, gives the same key states.
+TEST(TouchRegions, TheMouseButtonActsAsOneMoreFinger) {
+  enum Act { Down, Move, Up, Tap };
+  struct Step {
+    Act act;
+    double x, y;
+    bool held, pressed, released;
+  } gesture[] = {
+      {Down, 50, 550, true, true, false},     // lands on the region
+      {Move, 60, 560, true, false, false},    // held on it
+      {Move, 300, 550, false, false, true},   // slides off
+      {Move, 70, 570, true, false, false},    // slides back: held, no press
+      {Up, 70, 570, false, false, true},      // lifts
+      {Tap, 50, 550, false, true, false},     // a tap shorter than a frame presses once
+      {Down, 300, 300, false, false, false},  // lands elsewhere
+      {Up, 300, 300, false, false, false},
+  };
+  struct Feed {
+    const char* name;
+    void (*down)(mv::Input&, double, double);
+    void (*move)(mv::Input&, double, double);
+    void (*up)(mv::Input&, double, double);
+  } feeds[] = {
+      {"mouse", [](mv::Input& in, double x, double y) { in.mouseDown(x, y); },
+       [](mv::Input& in, double x, double y) { in.mouseMove(x, y); },
+       [](mv::Input& in, double x, double y) { in.mouseUp(x, y); }},
+      {"finger", [](mv::Input& in, double x, double y) { in.fingerDown(1, x, y); },
+       [](mv::Input& in, double x, double y) { in.fingerMove(1, x, y); },
+       [](mv::Input& in, double x, double y) { in.fingerUp(1, x, y); }},
+      // A finger is the pointer first; the mouse still counts for the regions.
+      {"mouse beside a finger", [](mv::Input& in, double x, double y) { in.mouseDown(x, y); },
+       [](mv::Input& in, double x, double y) { in.mouseMove(x, y); },
+       [](mv::Input& in, double x, double y) { in.mouseUp(x, y); }},
+  };
+  for (const Feed& feed : feeds) {
+    mv::Input in;
+    in.addRegion(20, 500, 120, 600, mv::key::A);
+    if (std::string(feed.name) == "mouse beside a finger") in.fingerDown(9, 640, 100);
+    in.beginFrame();
+    for (const Step& s : gesture) {
+      if (s.act == Down || s.act == Tap) feed.down(in, s.x, s.y);
+      if (s.act == Move) feed.move(in, s.x, s.y);
+      if (s.act == Up || s.act == Tap) feed.up(in, s.x, s.y);
+      in.beginFrame();
+      SCOPED_TRACE(std::string(feed.name) + " at " + std::to_string(int(&s - gesture)));
+      EXPECT_EQ(in.held(mv::key::A), s.held);
+      EXPECT_EQ(in.pressed(mv::key::A), s.pressed);
+      EXPECT_EQ(in.released(mv::key::A), s.released);
+    }
+  }
+  // A region made under the mouse button already down is held, not pressed; letting go of
+  // every input (the window lost focus) lets go of the mouse's region too.
+  mv::Input in;
+  in.mouseDown(1010, 580);
+  in.beginFrame();
+  in.addRegion(960, 530, 1060, 630, mv::key::W);
+  in.beginFrame();
+  EXPECT_TRUE(in.held(mv::key::W));
+  EXPECT_FALSE(in.pressed(mv::key::W));
+  EXPECT_TRUE(in.fingers().empty());  // the mouse is not listed among the fingers
+  in.releaseAll();
+  in.beginFrame();
+  EXPECT_FALSE(in.held(mv::key::W));
+  EXPECT_FALSE(in.pointerHeld());
 }
 
 struct PointerTest : ::testing::Test {

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "platform/platform_fixture.h"
 #include "platform/sdl/sdl_input.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -89,13 +90,21 @@ class SdlEvents : public testing::Test {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
   }
-  void mouseButton(Uint32 type, Uint32 which, int x, int y) {
+  void mouseButton(Uint32 type, Uint32 which, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     e.button.which = which;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button;
     e.button.x = x;
     e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void mouseMotion(Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
     SDL_PushEvent(&e);
   }
   // Delivers the events as the game's loop does, then begins a frame.
@@ -201,6 +210,77 @@ TEST_F(SdlEvents, MouseIsThePointerButMouseMadeFromTouchIsNot) {
   pump();
   EXPECT_TRUE(input.pointerReleased());
   EXPECT_DOUBLE_EQ(input.pointerX(), 0);
+}
+
+// The left button is one more finger on the touch regions; the mouse SDL makes up from a
+// touch, a press in the bars and the other buttons are not.
+TEST_F(SdlEvents, TheLeftMouseButtonHoldsTheRegionUnderIt) {
+  input.addRegion(960, 530, 1060, 630, mv::key::W);  // the jump button's square
+  struct Case {
+    const char* what;
+    Uint32 type, which;
+    Uint8 button;
+    int wx, wy;  // window pixel of the 1600 x 720 window (the area starts at x 160)
+    bool held, pressed;
+  } cases[] = {
+      {"touch-made press", SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 1170, 580, false, false},
+      {"touch-made release", SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 1170, 580, false, false},
+      {"right button", SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT, 1170, 580, false, false},
+      {"right button up", SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_RIGHT, 1170, 580, false, false},
+      {"left press", SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 1170, 580, true, true},
+      {"held", SDL_MOUSEMOTION, 0, 0, 1180, 590, true, false},
+      {"slides off", SDL_MOUSEMOTION, 0, 0, 700, 300, false, false},
+      {"slides back", SDL_MOUSEMOTION, 0, 0, 1170, 580, true, false},
+      {"touch-made motion off", SDL_MOUSEMOTION, SDL_TOUCH_MOUSEID, 0, 700, 300, true, false},
+      {"left release", SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, 1170, 580, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.type == SDL_MOUSEMOTION) mouseMotion(c.which, c.wx, c.wy);
+    else mouseButton(c.type, c.which, c.wx, c.wy, c.button);
+    pump();
+    EXPECT_EQ(input.held(mv::key::W), c.held) << c.what;
+    EXPECT_EQ(input.pressed(mv::key::W), c.pressed) << c.what;
+  }
+  // A region on the area's left edge: a press in the bar beside it is not the game's.
+  input.addRegion(0, 300, 100, 420, mv::key::A);
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 80, 360);
+  pump();
+  EXPECT_FALSE(input.held(mv::key::A));
+  mouseButton(SDL_MOUSEBUTTONUP, 0, 80, 360);
+  pump();
+  // Losing the window's focus lets go of a held button's region.
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 200, 360);
+  pump();
+  EXPECT_TRUE(input.held(mv::key::A));
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  pump();
+  EXPECT_FALSE(input.held(mv::key::A));
+}
+
+// In the city, the mouse held on the jump button from frame 55 to 58 lifts her off the ground.
+TEST_F(SdlEvents, AClickHeldOnTheJumpButtonMakesHerJumpInTheCity) {
+  mvtest::HeadlessGame g;
+  g.state().set("tutorialacabado", 1);
+  ASSERT_TRUE(g.w().startRoom("room_ciudad"));
+  auto runTo = [&](int frame) {
+    while (g.w().frameNumber() < uint64_t(frame)) {
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) mv::sdl::applyEvent(ev, g.w().input, 1600, 720);
+      g.run(1);
+    }
+  };
+  runTo(55);
+  mv::Instance* heroine = g.w().first("miravela");
+  ASSERT_NE(heroine, nullptr);
+  double ground = heroine->y;
+  mouseButton(SDL_MOUSEBUTTONDOWN, 0, 160 + 1060, 630);  // the jump button's middle
+  runTo(58);
+  mouseButton(SDL_MOUSEBUTTONUP, 0, 160 + 1060, 630);
+  runTo(62);
+  EXPECT_LT(heroine->y, ground - 20);
 }
 
 TEST_F(SdlEvents, ClosingTheWindowAsksToQuit) {
