@@ -96,16 +96,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(saveDir, ec);
   mv::LocalServices services(saveDir + "/services.ini");
   mv::World world(mv::Platform{&platform.renderer(), &platform.audio(), &services}, saveDir, clockSeed());
-  if (!world.startRoom(opt.room)) {
-    std::fprintf(stderr, "miravela: cannot start %s\n", opt.room.c_str());
-    return 1;
-  }
+  // A room that cannot be loaded (here or later) ends the game: the engine names the file and
+  // the fault, pending saves are stored, and the exit status says it failed.
+  world.startRoom(opt.room);
 
   mv::sdl::ServicesScreen servicesScreen(services);
   double busyMs = 0, worstMs = 0;
   long framesRun = 0;
   auto next = Clock::now();
-  for (long frame = 0; opt.frames == 0 || frame < opt.frames; ++frame) {
+  for (long frame = 0; (opt.frames == 0 || frame < opt.frames) && !world.quitRequested; ++frame) {
     if (!platform.pumpEvents(world.input)) break;
     auto begun = Clock::now();
     world.frame();
@@ -135,5 +134,5 @@ int main(int argc, char** argv) {
                  busyMs / double(framesRun), worstMs);
   // Closing the window ends the game cleanly: pending saves are stored first.
   world.shutdown();
-  return 0;
+  return world.roomError().empty() ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 // Frames are numbered from 0. The script's events of frame F are fed just before frame F
 // runs, so a key pressed at frame F is "pressed" during frame F. A screenshot of frame F is
 // taken once frame F has been drawn. Exit status 0, or 2 with one line on bad arguments, an
-// unreadable script or a room that cannot be loaded.
+// unreadable script or a room that cannot be loaded (at the start or later in the run, which
+// then ends after the frame that asked for it, storing pending saves).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
     for (const Shot& s : opt.shots)
       if (s.frame == f && !mv::writeScreenshot(world, s.path)) status = kExitBad;
   }
+  if (!world.roomError().empty()) status = kExitBad;  // said by the world, once
   if (opt.dump) dump(world, stdout);
   world.shutdown();
   std::fflush(stdout);

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,9 +26,15 @@ int placedSprite(const std::string& room, const std::string& name) {
 }  // namespace
 
 bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (error) *error = "malformed room JSON";
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    if (error) *error = std::string("not valid JSON: ") + e.what();
+    return false;
+  }
+  if (!j.is_object()) {
+    if (error) *error = "not a JSON object";
     return false;
   }
   try {
@@ -88,14 +96,15 @@ bool parseRoom(const nlohmann::json& j, RoomData* out) {
 
 bool loadRoomFile(const std::string& path, RoomData* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  std::stringstream ss;
+  if (in) ss << in.rdbuf();
+  if (!in || in.bad()) {
+    if (error) *error = path + ": cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!parseRoomJson(ss.str(), out, error)) {
-    if (error) *error += " (" + path + ")";
+  std::string fault;
+  if (!parseRoomJson(ss.str(), out, &fault)) {
+    if (error) *error = path + ": " + fault;
     return false;
   }
   return true;

@@ -107,7 +107,7 @@ bool World::startRoom(std::string_view name) {
   RoomData data;
   std::string error;
   if (!loadRoomFile(assets().roomPath(name), &data, &error)) {
-    std::fprintf(stderr, "miravela: %s\n", error.c_str());
+    refuseRoom(name, error);
     return false;
   }
   if (data.name.empty()) data.name = std::string(name);
@@ -128,6 +128,16 @@ bool World::startRoom(const RoomData& room) {
 }
 
 void World::gotoRoom(std::string_view name) { pendingRoom_ = std::string(name); }
+
+// A room the game needs and cannot load is a broken installation: said once, and the game
+// is asked to end (the program then stores what is pending and exits with a failure).
+void World::refuseRoom(std::string_view name, const std::string& error) {
+  if (roomError_.empty()) {
+    roomError_ = "cannot load room " + std::string(name) + ": " + error;
+    std::fprintf(stderr, "miravela: %s\n", roomError_.c_str());
+  }
+  quitRequested = true;
+}
 
 BackgroundLayer* World::layer(std::string_view name) {
   for (auto& l : layers)

@@ -88,8 +88,9 @@ class World {
   World& operator=(const World&) = delete;
 
   // ---- rooms ----
-  // Leaves the current room (room-end cleanup) and enters `name` at once. False, with a
-  // message on stderr, when the room cannot be loaded (the current room then stays).
+  // Leaves the current room (room-end cleanup) and enters `name` at once. False when the room
+  // cannot be loaded: the current room then stays, `roomError()` names the file and the fault
+  // (said once on stderr) and `quitRequested` is set, for a game that cannot go on.
   // For start-up and tests; the game asks with gotoRoom (called from an event, this asks too).
   bool startRoom(std::string_view name);
   bool startRoom(const RoomData& room);
@@ -99,6 +100,8 @@ class World {
   // Asks for a room change at the end of this frame.
   void gotoRoom(std::string_view name);
   bool roomChangePending() const { return !pendingRoom_.empty(); }
+  // The first room that could not be loaded, with its file and fault ("" while none failed).
+  const std::string& roomError() const { return roomError_; }
   const std::string& roomName() const { return room_.name; }
   double roomWidth() const { return room_.width; }
   double roomHeight() const { return room_.height; }
@@ -157,6 +160,7 @@ class World {
   void destroyInstance(Instance* inst);
 
  private:
+  void refuseRoom(std::string_view name, const std::string& error);
   struct Grid;
   void clearRoom();
   void enterRoom(const RoomData& room);
@@ -183,6 +187,7 @@ class World {
   RoomData room_;
   std::unordered_map<std::string, RoomData> definedRooms_;
   std::string pendingRoom_;
+  std::string roomError_;
   uint64_t frameNumber_ = 0;
   uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<Instance>> owned_;

@@ -1,8 +1,14 @@
 // Room files: what the loader reads, and wrong files refused without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "engine_probe.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -45,6 +51,50 @@ TEST(RoomFile, WrongFilesAreRefusedWithAMessage) {
   }
   mv::World w({}, "");
   EXPECT_FALSE(w.startRoom("room_that_does_not_exist"));
+}
+
+// A room the game asks for and cannot load, from the room it is in: one line names the file
+// and the fault, the game is asked to end (however often it asks again), and the room it was in
+// still gets its room-end cleanup when the program ends, so pending saves are stored.
+TEST(RoomFile, ARoomThatCannotBeLoadedEndsTheGameAfterOneMessage) {
+  struct Case {
+    const char* what;
+    const char* text;  // nullptr: no file
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"truncated", R"({"name": "room_rota", "instances": [{"kind": "t_pro)", "not valid JSON"},
+      {"wrong shape", R"({"name": "room_rota", "instances": [{"kind": {"x": 1}}]})", "wrong shape"},
+      {"missing", nullptr, "cannot be read"},
+  };
+  std::string keep = mv::assets().sourceDir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = mvtest::tempDir();
+    std::filesystem::create_directories(dir + "/rooms");
+    if (c.text) std::ofstream(dir + "/rooms/room_rota.json") << c.text;
+    mv::assets().sourceDir = dir;
+    enginetest::eventLog().clear();
+    mv::World w({}, "");
+    w.startRoom(enginetest::emptyRoom("room_t"));
+    enginetest::Probe* p = enginetest::makeProbe(w, "t_probe", "p");
+    p->step = [](enginetest::Probe& self) { self.world().gotoRoom("room_rota"); };  // every frame
+    testing::internal::CaptureStderr();
+    for (int f = 0; f < 5 && !w.quitRequested; ++f) w.frame();
+    w.frame();  // a frame more, as a careless caller would run: nothing more is said
+    std::string said = testing::internal::GetCapturedStderr();
+    mv::assets().sourceDir = keep;
+    EXPECT_TRUE(w.quitRequested);
+    EXPECT_EQ(w.frameNumber(), 2u);
+    EXPECT_EQ(w.roomName(), "room_t");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(dir + "/rooms/room_rota.json"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.fault), std::string::npos) << said;
+    EXPECT_NE(w.roomError().find(c.fault), std::string::npos) << w.roomError();
+    w.shutdown();
+    EXPECT_NE(std::find(enginetest::eventLog().begin(), enginetest::eventLog().end(), "p:roomend"),
+              enginetest::eventLog().end());
+  }
 }
 
 }  // namespace

@@ -141,6 +141,21 @@ TEST_F(DriverTest, RunsUntilTheScriptEndsPlusOneFrame) {
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "frame=13");
 }
 
+// A room met later in the run that cannot be loaded (the main menu, reached from the
+// launcher) ends the run after that frame with one line naming its file, not a frozen screen.
+TEST_F(DriverTest, ABrokenRoomMetInTheRunEndsItWithOneLine) {
+  fs::copy_file(fs::path(MV_SOURCE_DIR) / "assets" / "rooms" / "room_lanzador.json",
+                fs::path(assets) / "rooms" / "room_lanzador.json");
+  std::ofstream(fs::path(assets) / "rooms" / "room_menu_principal.json") << R"({"name": "room_menu_principal", "ins)";
+  Outcome r = run("--room room_lanzador --frames 90 --dump");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("room_menu_principal.json"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not valid JSON"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("room=room_lanzador\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frame=90\n"), std::string::npos) << r.out;  // it stopped at once
+}
+
 TEST_F(DriverTest, BadInputExitsTwoWithOneLine) {
   struct Case {
     const char* what;
