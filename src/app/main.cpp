@@ -23,6 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFirstRoom = "room_lanzador";
+constexpr const char* kMapRoom = "room_mapa";  // where a controller's buttons travel and close
 constexpr auto kFrameTime = std::chrono::microseconds(1000000 / mv::kFramesPerSecond);
 constexpr int kMmapThreshold = 256 * 1024;
 constexpr auto kMaxLag = std::chrono::milliseconds(250);  // after a stall, the clock starts over
@@ -66,6 +67,10 @@ bool showServicesScreen(mv::sdl::SdlPlatform& platform, mv::World& world, mv::sd
   return true;
 }
 
+mv::sdl::Gamepads::Layout gamepadLayout(const mv::World& world) {
+  return world.roomName() == kMapRoom ? mv::sdl::Gamepads::Layout::Map : mv::sdl::Gamepads::Layout::Play;
+}
+
 uint64_t clockSeed() {
   return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ uint64_t(Clock::now().time_since_epoch().count());
 }
@@ -105,6 +110,7 @@ int main(int argc, char** argv) {
   long framesRun = 0;
   auto next = Clock::now();
   for (long frame = 0; (opt.frames == 0 || frame < opt.frames) && !world.quitRequested; ++frame) {
+    platform.gamepads().setLayout(gamepadLayout(world), world.input);
     if (!platform.pumpEvents(world.input)) break;
     auto begun = Clock::now();
     world.frame();

@@ -1,13 +1,35 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <thread>
 
+#include "engine/assets.h"
 #include "engine/types.h"
 
 namespace mv::sdl {
+
+namespace {
+constexpr int kIconSize = 128;  // the window manager scales it to what it shows
+}  // namespace
+
+std::string iconPath(int size) { return assets().buildDir + "/icons/miravela-" + std::to_string(size) + ".png"; }
+
+bool setWindowIcon(SDL_Window* window, const std::string& path) {
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (!icon) return false;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void toggleFullscreen(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, isFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 SdlPlatform::~SdlPlatform() {
   audio_.reset();
@@ -15,6 +37,7 @@ SdlPlatform::~SdlPlatform() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
   touches_.reset();
+  gamepads_.close();
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
@@ -26,7 +49,7 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // The window's surface needs no GPU behind it.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     if (error) *error = std::string("SDL_Init: ") + SDL_GetError();
     return false;
   }
@@ -36,6 +59,7 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
     if (error) *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
+  setWindowIcon(window_, iconPath(kIconSize));  // without it the window keeps the system's
   // Raw finger positions are read before anything can rescale them.
   touches_ = std::make_unique<TouchWatch>(window_);
   canvas_ = SDL_CreateRGBSurfaceWithFormat(0, int(kGuiWidth), int(kGuiHeight), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -59,8 +83,10 @@ bool SdlPlatform::pumpEvents(Input& input) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    if (!applyEvent(e, input, w, h)) quit_ = true;
+  while (SDL_PollEvent(&e)) {
+    if (isFullscreenToggle(e)) toggleFullscreen(window_);
+    else if (!applyEvent(e, input, w, h, &gamepads_)) quit_ = true;
+  }
   touches_->feed(input);
   return !quit_;
 }
@@ -79,5 +105,6 @@ void SdlPlatform::present() {
   else SDL_BlitScaled(canvas_, nullptr, screen, &area);
   SDL_UpdateWindowSurface(window_);
 }
+
 
 }  // namespace mv::sdl

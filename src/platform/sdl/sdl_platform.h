@@ -1,5 +1,6 @@
 // The desktop front end: a resizable window with the 1280 x 720 logical area letterboxed in
-// it, the mixer audio and the input events. The game draws through SDL's software renderer
+// it (F11 or Alt+Enter switches it to desktop fullscreen and back), the game's icon, the
+// mixer audio and the input events, game controllers among them. The game draws through SDL's software renderer
 // onto a 1280 x 720 canvas, which each presented frame scales into the window.
 #pragma once
 
@@ -21,6 +22,14 @@ struct WindowOptions {
   bool audio = true;
 };
 
+// The window icon's picture, built from the game's art at that size (pixels a side).
+std::string iconPath(int size);
+// Gives the window the game's icon; false when the picture cannot be read.
+bool setWindowIcon(SDL_Window* window, const std::string& path);
+// Between the window and desktop fullscreen (the letterbox follows the new size).
+void toggleFullscreen(SDL_Window* window);
+bool isFullscreen(SDL_Window* window);
+
 class SdlPlatform {
  public:
   SdlPlatform() = default;
@@ -34,6 +43,7 @@ class SdlPlatform {
   // Feeds pending events to Input. False once the window has been closed.
   bool pumpEvents(Input& input);
   void present();
+  Gamepads& gamepads() { return gamepads_; }
 
   SdlRenderer& renderer() { return *renderer_; }
   MixerAudio& audio() { return *audio_; }
@@ -46,6 +56,7 @@ class SdlPlatform {
   std::unique_ptr<TouchWatch> touches_;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
+  Gamepads gamepads_;
   bool quit_ = false;
 };
 
