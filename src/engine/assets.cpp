@@ -1,10 +1,13 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/json_numbers.h"
 
 #ifndef MV_SOURCE_ASSETS_DIR
 #define MV_SOURCE_ASSETS_DIR "assets"
@@ -33,9 +36,22 @@ bool readJson(const std::string& path, nlohmann::json* out, std::string* error) 
   return true;
 }
 
-double num(const nlohmann::json& j, const char* key, double fallback) {
-  auto it = j.find(key);
-  return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
+// The ranges a manifest's numbers can take.
+constexpr NumberRange kFrameSide{0, 8192, true};  // px, one frame
+constexpr NumberRange kFrameCount{0, 1024, true};
+constexpr double kMaxStripWidth = 32768;           // px, every frame side by side
+constexpr double kMaxStripPixels = 1 << 26;
+constexpr NumberRange kPicturePoint{-100000, 100000};  // origin and box, frame pixels
+constexpr NumberRange kAnimationSpeed{-1024, 1024};    // frames per game frame
+constexpr NumberRange kSoundLength{0, 3600};           // seconds
+constexpr NumberRange kFontSize{1, 512, true};
+
+// A pair of numbers ([x, y]) when the field holds one; false otherwise.
+bool pairAt(const nlohmann::json& j, const char* key, NumberRange r, const std::string& entry, double* a, double* b) {
+  if (!j.contains(key) || !j[key].is_array() || j[key].size() != 2) return false;
+  *a = checkedNumber(j[key][0], r, entry, key);
+  *b = checkedNumber(j[key][1], r, entry, key);
+  return true;
 }
 
 void loadSprites(const nlohmann::json& root, Bank<SpriteInfo>& bank) {
@@ -44,27 +60,27 @@ void loadSprites(const nlohmann::json& root, Bank<SpriteInfo>& bank) {
     const auto& j = it.value();
     SpriteInfo s;
     s.name = it.key();
-    if (j.contains("size") && j["size"].is_array() && j["size"].size() == 2) {
-      s.width = j["size"][0].get<int>();
-      s.height = j["size"][1].get<int>();
+    double w = 0, h = 0;
+    if (pairAt(j, "size", kFrameSide, s.name, &w, &h)) {
+      s.width = int(w);
+      s.height = int(h);
     }
-    s.frames = std::max(1, int(num(j, "frames", 1)));
-    if (j.contains("origin") && j["origin"].is_array() && j["origin"].size() == 2) {
-      s.originX = j["origin"][0].get<double>();
-      s.originY = j["origin"][1].get<double>();
-    }
+    s.frames = std::max(1, int(checkedNumber(j, "frames", 1, kFrameCount, s.name)));
+    if (double(s.width) * s.frames > kMaxStripWidth || double(s.width) * s.height * s.frames > kMaxStripPixels)
+      throw OutOfRange(s.name + ": " + std::to_string(s.frames) + " frames of " + std::to_string(s.width) + " x " +
+                       std::to_string(s.height) + " px make a strip past " + numberText(kMaxStripWidth) +
+                       " px or " + numberText(kMaxStripPixels) + " pixels");
+    pairAt(j, "origin", kPicturePoint, s.name, &s.originX, &s.originY);
     if (!j.contains("box")) {
       s.hasBox = true;
       s.boxRight = s.width;
       s.boxBottom = s.height;
     } else if (j["box"].is_array() && j["box"].size() == 4) {
       s.hasBox = true;
-      s.boxLeft = j["box"][0].get<double>();
-      s.boxTop = j["box"][1].get<double>();
-      s.boxRight = j["box"][2].get<double>();
-      s.boxBottom = j["box"][3].get<double>();
+      double* sides[] = {&s.boxLeft, &s.boxTop, &s.boxRight, &s.boxBottom};
+      for (size_t i = 0; i < 4; ++i) *sides[i] = checkedNumber(j["box"][i], kPicturePoint, s.name, "box");
     }
-    s.speed = num(j, "speed", 1);
+    s.speed = checkedNumber(j, "speed", 1, kAnimationSpeed, s.name);
     bank.add(std::move(s));
   }
 }
@@ -76,7 +92,7 @@ void loadSounds(const nlohmann::json& root, Bank<SoundInfo>& bank) {
     SoundInfo s;
     s.name = it.key();
     s.music = j.value("type", std::string("effect")) == "music";
-    s.length = num(j, "length", 1);
+    s.length = checkedNumber(j, "length", 1, kSoundLength, s.name);
     bank.add(std::move(s));
   }
 }
@@ -87,7 +103,7 @@ void loadFonts(const nlohmann::json& root, Bank<FontInfo>& bank) {
     const auto& j = it.value();
     FontInfo f;
     f.name = it.key();
-    f.size = int(num(j, "size", 24));
+    f.size = int(checkedNumber(j, "size", 24, kFontSize, f.name));
     f.bold = j.value("bold", false);
     bank.add(std::move(f));
   }
@@ -114,6 +130,9 @@ bool Assets::load(const std::string& src, const std::string& build, std::string*
     loadFonts(j, fonts);
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = src + "/" + file + " has an entry of the wrong shape: " + e.what();
+    return false;
+  } catch (const OutOfRange& e) {
+    if (error) *error = src + "/" + file + " has a number out of range: " + e.what();
     return false;
   }
   return true;

@@ -6,15 +6,20 @@
 #include <sstream>
 
 #include "engine/assets.h"
+#include "engine/json_numbers.h"
 #include "engine/world.h"
 
 namespace mv {
 
 namespace {
-double num(const nlohmann::json& j, const char* key, double fallback) {
-  auto it = j.find(key);
-  return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
-}
+// The ranges a room's numbers can take.
+constexpr NumberRange kRoomSide{1, 100000};           // px
+constexpr NumberRange kColour{0, 0xFFFFFF, true};     // 0xBBGGRR
+constexpr NumberRange kPosition{-1000000, 1000000};   // px, room coordinates
+constexpr NumberRange kAlpha{0, 1};
+constexpr NumberRange kScale{-10000, 10000};
+constexpr NumberRange kDepth{-1e9, 1e9};
+
 bool parseRoom(const nlohmann::json& j, RoomData* out);
 
 // A placed instance's own picture; an unknown name leaves it its kind's picture.
@@ -42,6 +47,9 @@ bool parseRoomJson(std::string_view text, RoomData* out, std::string* error) {
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = std::string("room JSON of the wrong shape: ") + e.what();
     return false;
+  } catch (const OutOfRange& e) {
+    if (error) *error = std::string("a number out of range: ") + e.what();
+    return false;
   }
 }
 
@@ -49,41 +57,46 @@ namespace {
 bool parseRoom(const nlohmann::json& j, RoomData* out) {
   RoomData r;
   r.name = j.value("name", std::string());
-  r.width = num(j, "width", kGuiWidth);
-  r.height = num(j, "height", kGuiHeight);
-  r.background = Color(num(j, "background", 0));
+  const std::string room = "room";
+  r.width = checkedNumber(j, "width", kGuiWidth, kRoomSide, room);
+  r.height = checkedNumber(j, "height", kGuiHeight, kRoomSide, room);
+  r.background = Color(checkedNumber(j, "background", 0, kColour, room));
   if (j.contains("view") && j["view"].is_object()) {
     const auto& v = j["view"];
     r.followKind = v.value("follow", std::string());
-    r.viewX = num(v, "x", 0);
-    r.viewY = num(v, "y", 0);
+    r.viewX = checkedNumber(v, "x", 0, kPosition, "view");
+    r.viewY = checkedNumber(v, "y", 0, kPosition, "view");
   }
   if (j.contains("layers") && j["layers"].is_array()) {
     for (const auto& l : j["layers"]) {
       BackgroundLayer layer;
       layer.name = l.value("name", std::string());
+      std::string entry = "layer " + std::to_string(r.layers.size()) + " (" + layer.name + ")";
       layer.sprite = spriteId(l.value("sprite", std::string()));
-      layer.x = num(l, "x", 0);
-      layer.y = num(l, "y", 0);
+      layer.x = checkedNumber(l, "x", 0, kPosition, entry);
+      layer.y = checkedNumber(l, "y", 0, kPosition, entry);
       layer.tileX = l.value("tilex", false);
       layer.tileY = l.value("tiley", false);
-      layer.alpha = num(l, "alpha", 1);
+      layer.alpha = checkedNumber(l, "alpha", 1, kAlpha, entry);
       layer.visible = l.value("visible", true);
       r.layers.push_back(layer);
     }
   }
   if (j.contains("instances") && j["instances"].is_array()) {
+    size_t index = 0;
     for (const auto& i : j["instances"]) {
+      ++index;
       if (!i.is_object()) continue;
       PlacedInstance p;
       p.kind = i.value("kind", std::string());
-      p.x = num(i, "x", 0);
-      p.y = num(i, "y", 0);
-      p.xscale = num(i, "xscale", 1);
-      p.yscale = num(i, "yscale", 1);
+      std::string entry = "instance " + std::to_string(index - 1) + " (" + p.kind + ")";
+      p.x = checkedNumber(i, "x", 0, kPosition, entry);
+      p.y = checkedNumber(i, "y", 0, kPosition, entry);
+      p.xscale = checkedNumber(i, "xscale", 1, kScale, entry);
+      p.yscale = checkedNumber(i, "yscale", 1, kScale, entry);
       if (i.contains("depth") && i["depth"].is_number()) {
         p.hasDepth = true;
-        p.depth = i["depth"].get<double>();
+        p.depth = checkedNumber(i["depth"], kDepth, entry, "depth");
       }
       if (i.contains("sprite")) p.sprite = placedSprite(r.name, i["sprite"].get<std::string>());
       r.instances.push_back(std::move(p));

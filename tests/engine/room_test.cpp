@@ -53,6 +53,34 @@ TEST(RoomFile, WrongFilesAreRefusedWithAMessage) {
   EXPECT_FALSE(w.startRoom("room_that_does_not_exist"));
 }
 
+TEST(RoomFile, NumbersOutOfRangeAreRefusedNamingTheEntry) {
+  struct Case {
+    const char* text;
+    const char* says;  // the entry and the field named
+  };
+  const Case cases[] = {
+      {R"({"width": 1e12})", "room: width"},
+      {R"({"height": -5})", "room: height"},
+      {R"({"background": 16777216})", "room: background"},
+      {R"({"background": 2.5})", "room: background"},
+      {R"({"view": {"x": 1e300}})", "view: x"},
+      {R"({"layers": [{"name": "fondo", "alpha": 7}]})", "layer 0 (fondo): alpha"},
+      {R"({"layers": [{"name": "fondo", "y": -1e9}]})", "layer 0 (fondo): y"},
+      {R"({"instances": [{"kind": "suelo"}, {"kind": "suelo", "xscale": -1e12}]})", "instance 1 (suelo): xscale"},
+      {R"({"instances": [{"kind": "suelo", "y": 1e308}]})", "instance 0 (suelo): y"},
+      {R"({"instances": [{"kind": "suelo", "depth": 1e300}]})", "instance 0 (suelo): depth"},
+      {R"({"instances": [{"kind": "suelo", "yscale": 1e5}]})", "instance 0 (suelo): yscale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    mv::RoomData r;
+    std::string error;
+    EXPECT_FALSE(mv::parseRoomJson(c.text, &r, &error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+  }
+}
+
 // A room the game asks for and cannot load, from the room it is in: one line names the file
 // and the fault, the game is asked to end (however often it asks again), and the room it was in
 // still gets its room-end cleanup when the program ends, so pending saves are stored.

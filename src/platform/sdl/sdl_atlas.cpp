@@ -294,7 +294,7 @@ int Atlas::load(SDL_Renderer* renderer) {
 
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[size_t(i)] = i;
-  auto area = [&](int id) { const SpriteInfo& s = bank.info(id); return s.width * s.height * s.frames; };
+  auto area = [&](int id) { const SpriteInfo& s = bank.info(id); return int64_t(s.width) * s.height * s.frames; };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area(a) > area(b); });
   std::atomic<int> next{0};
   std::counting_semaphore<kLargeInFlight> largeSlots(kLargeInFlight);
