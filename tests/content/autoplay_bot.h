@@ -60,6 +60,7 @@ class Bot {
   bool playLevel(const std::string& room, int maxFrames) {
     route_ = loadRoute(room);
     step_ = 0;
+    resumed_ = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
       if (g_.w().roomName() == "room_mapa") return g_.state().get("muerte") == 0;
       if (g_.state().get("muerte") != 0) { auto* hh = mv::game::findHeroine(g_.w()); failure = "she died at step " + std::to_string(step_) + (hh ? " x " + std::to_string(int(hh->x)) + " y " + std::to_string(int(hh->y)) : std::string()); return false; }
@@ -139,7 +140,25 @@ class Bot {
     return best;
   }
 
+  // Taken over in the middle of a room: on from the last route leg that landed where she
+  // stands, rather than back over the pits behind her.
+  void resume(const mv::game::Miravela& h) {
+    if (!onFloor(h)) return;  // once she stands
+    resumed_ = true;
+    for (std::size_t i = route_.steps.size(); i-- > 0;) {
+      const RouteStep& st = route_.steps[i];
+      if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kArrive) {
+        step_ = i + 1;
+        return;
+      }
+    }
+  }
+
   void decide(mv::game::Miravela& h) {
+    if (!resumed_) {
+      resume(h);
+      if (!resumed_) { release(); return; }
+    }
     release();
     auto& s = g_.state();
     // Conversations first: E closes a box.
@@ -237,6 +256,7 @@ class Bot {
   mvtest::HeadlessGame& g_;
   Route route_;
   std::size_t step_ = 0;
+  bool resumed_ = false;
   Phase phase_ = Phase::Approach;
   int airFrames_ = 0, jumpsLeft_ = 0;
   bool retry_ = false;

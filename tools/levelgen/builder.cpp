@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reach.h"
+#include "recipes.h"
 
 namespace levelgen {
 
@@ -25,6 +26,7 @@ constexpr int kLanding = 56;              // the route lands this far inside a f
 constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
 constexpr Range kHardShareFirstZone = {20, 55};  // percent of stretches that are hard
 constexpr Range kHardShare = {50, 75};
+constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
 
 struct Surface { int left = 0, right = 0, top = 0; };
 }  // namespace
@@ -34,10 +36,17 @@ namespace {
 class Builder {
  public:
   Builder(int level, const LevelSite& site)
-      : level_(level), site_(site), style_(zoneStyle(site.zone)), rng_(0x4D6972615600ull + uint64_t(level) * 7919) {
+      : level_(level), site_(site), style_(zoneStyle(site.zone)), recipe_(zoneRecipe(site.zone)),
+        shape_(levelShape(level)), rng_(0x4D6972615600ull + uint64_t(level) * 7919) {
     int span = std::max(1, site.zoneLast - site.zoneFirst);
     t_ = double(level - site.zoneFirst) / span;
+    position_ = level - site.zoneFirst + 1;
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
+    plain_ = plainLevel(level);
+    for (int f = 0; f < kFeatureCount && !plain_; ++f) {
+      if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
+      else if (recipe_.mustHold[f] && position_ >= recipe_.mustHold[f]) pending_.push_back(Feature(f));
+    }
   }
 
   Layout build() {
@@ -47,15 +56,20 @@ class Builder {
     wall(0);
     wall(out_.width - kCell);
     // The first floor, where she starts.
-    column(kCell, kStartCells, 0, false);
+    int startH = clampHeight(shapeStyle(shape_).startHeight);
+    column(kCell, kStartCells, startH, false);
     out_.startX = kStartX;
-    out_.startTop = topOf(0);
+    out_.startTop = topOf(startH);
     int endAt = out_.width - kCell - kEndCells * kCell;
+    bool patrolled = false;  // the last stretch was a patrol's floor: something else next
     while (x_ < endAt) {
-      if (patrolsBehind(endAt)) patrolFloor(endAt);
-      else if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
+      if (!patrolled && patrolsBehind(endAt)) { patrolFloor(endAt); patrolled = !plain_; continue; }
+      patrolled = false;
+      if (placePending(endAt)) continue;
+      if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
     }
     finish();
+    out_.shape = shapeStyle(shape_).name;
     return std::move(out_);
   }
 
@@ -124,24 +138,49 @@ class Builder {
   int hardShare() const { return lerp(site_.zone == 1 ? kHardShareFirstZone : kHardShare, t_); }
   static bool isHard(int f) { return f != kFlat && f != kStep && f != kShelf; }
 
+  // A stretch's weight in this room: the zone's, scaled by the level's shape, once the
+  // zone has introduced it.
+  int weight(int f) const {
+    if (plain_) return style_.weights[f];
+    if (!recipe_.introAt[f] || position_ < recipe_.introAt[f]) return 0;
+    return style_.weights[f] * shapeStyle(shape_).weightFactor[f] / 100;
+  }
+
   Feature pickFeature() {
     bool hard = rng_.chance(hardShare());
     int total = 0;
     for (int f = 0; f < kFeatureCount; ++f)
-      if (isHard(f) == hard) total += style_.weights[f];
+      if (isHard(f) == hard) total += weight(f);
     if (total == 0) return kFlat;
     int r = rng_.range(0, total - 1);
     for (int f = 0; f < kFeatureCount; ++f) {
       if (isHard(f) != hard) continue;
-      if (r < style_.weights[f]) return Feature(f);
-      r -= style_.weights[f];
+      if (r < weight(f)) return Feature(f);
+      r -= weight(f);
     }
     return kFlat;
+  }
+
+  // The stretches this room must hold (the one its zone brings in here comes first, after a
+  // walk), each where it first fits.
+  bool placePending(int endAt) {
+    constexpr int kLeadIn = 3;  // floors before the new stretch
+    if (pending_.empty() || out_.floors.size() < std::size_t(kLeadIn)) return false;
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+      if (feature(pending_[i], endAt)) {
+        pending_.erase(pending_.begin() + long(i));
+        return true;
+      }
+    return false;
   }
 
   // A floor wide enough for a patrol, across a pit or up or down a step.
   void patrolFloor(int endAt) {
     int cells = rng_.range(style_.patrolCells + 1, style_.patrolCells + 3);
+    if (!plain_ && position_ <= kSafePatrolLevels) {  // a zone's first patrols walk on flat ground
+      flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
+      return;
+    }
     if (rng_.chance(hardShare()) && pit(endAt, cells)) return;
     if (step(endAt, cells)) return;
     flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
@@ -175,7 +214,7 @@ class Builder {
   bool step(int endAt, int cells = 0) {
     if (cells == 0) cells = rng_.range(3, 6);
     if (!fits(cells, endAt)) return false;
-    int dh = rng_.range(-2, climbMax());
+    int dh = rng_.range(-2, climbMax()) + shapeStyle(shape_).rise;
     if (dh == 0) dh = 1;
     int h = clampHeight(h_ + dh);
     if (h == h_) h = clampHeight(h_ - dh);
@@ -313,8 +352,13 @@ class Builder {
 
   int level_;
   int patrols_ = 0;
+  int position_ = 1;  // within the zone, from 1
+  bool plain_ = false;
   LevelSite site_;
   const ZoneStyle& style_;
+  const ZoneRecipe& recipe_;
+  Shape shape_;
+  std::vector<Feature> pending_;
   Rng rng_;
   double t_ = 0;
   Layout out_;

@@ -39,6 +39,7 @@ struct Layout {
   std::vector<Spot> enemySpots;  // wide floors for patrols
   std::vector<Step> route;
   int endLeft = 0, endRight = 0, endTop = 0;  // the last floor, where the sign stands
+  std::string shape;                          // the level's shape, by name
 };
 
 }  // namespace levelgen

@@ -91,9 +91,8 @@ bool nearAPatrol(int x, int top, const std::vector<Post>& patrols) {
 
 // One point per item: a spot each first, then the spots' further places in turn, never
 // nearer a floor's edge than `margin` nor where a patrol starts.
-std::vector<std::pair<int, int>> goalPoints(const std::vector<Spot>& spots, int count, int spacing, int margin,
-                                            const std::vector<Post>& patrols) {
-  std::vector<std::pair<int, int>> out;
+void goalPoints(const std::vector<Spot>& spots, int count, int spacing, int margin, const std::vector<Post>& patrols,
+                std::vector<std::pair<int, int>>& out) {
   std::vector<int> next(spots.size(), 0);
   std::vector<bool> full(spots.size(), false);
   while (int(out.size()) < count) {
@@ -102,15 +101,18 @@ std::vector<std::pair<int, int>> goalPoints(const std::vector<Spot>& spots, int 
       while (!full[i]) {
         int dx = shareOffset(next[i]++, spacing);
         if (std::abs(dx) > spots[i].half - margin) { full[i] = true; break; }
-        if (nearAPatrol(spots[i].x + dx, spots[i].top, patrols)) continue;
-        out.push_back({spots[i].x + dx, spots[i].top});
+        int x = spots[i].x + dx, top = spots[i].top;
+        bool crowded = std::any_of(out.begin(), out.end(), [&](const std::pair<int, int>& o) {
+          return o.second == top && std::abs(o.first - x) < spacing;
+        });
+        if (crowded || nearAPatrol(x, top, patrols)) continue;
+        out.push_back({x, top});
         placed = true;
         break;
       }
     }
     if (!placed) break;
   }
-  return out;
 }
 
 constexpr int kConeSpacing = kCell + 16;
@@ -125,11 +127,9 @@ void placeGoals(const Layout& l, const LevelSite& site, const std::vector<Post>&
   int spacing = site.gold ? kCoinSpacing : kConeSpacing;
   int lift = site.gold ? kCoinLift : kGoalHalfHeight;
   const char* kind = site.gold ? "moneda" : "niveles_cono";
-  std::vector<std::pair<int, int>> points = goalPoints(spots, site.count, spacing, kEdgeMargin, patrols);
-  if (int(points.size()) < site.count) {
-    auto more = goalPoints(rest, site.count - int(points.size()), spacing, kEdgeMargin, patrols);
-    points.insert(points.end(), more.begin(), more.end());
-  }
+  std::vector<std::pair<int, int>> points;
+  goalPoints(spots, site.count, spacing, kEdgeMargin, patrols, points);
+  goalPoints(rest, site.count, spacing, kEdgeMargin, patrols, points);
   for (auto [x, top] : points) out.push_back({kind, x, top - lift});
   if (!site.gold) out.push_back({"niveles_cartel", l.endRight - kSignInset, l.endTop - kGoalHalfHeight});
 }
@@ -173,7 +173,8 @@ void placeEnemies(const LevelSite& site, const std::vector<Post>& posts, std::ve
 
 std::string routeJson(const std::string& name, const Layout& l, int goalX) {
   std::string s = "{\"room\": \"" + name + "\", \"start\": [" + num(l.startX) + ", " + num(l.startTop) +
-                  "], \"end\": [" + num(goalX) + ", " + num(l.endTop) + "],\n \"steps\": [\n";
+                  "], \"end\": [" + num(goalX) + ", " + num(l.endTop) +
+                  "], \"shape\": \"" + l.shape + "\",\n \"steps\": [\n";
   for (std::size_t i = 0; i < l.route.size(); ++i) {
     const Step& st = l.route[i];
     s += "  {\"from\": " + num(st.from) + ", \"to\": " + num(st.to) + ", \"top\": " + num(st.top) +
