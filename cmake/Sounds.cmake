@@ -1,9 +1,24 @@
 # Sounds: the synthesiser writes build/assets/sounds/ID.wav for every sound of the manifest.
 file(GLOB SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
-add_executable(synth ${SYNTH_SOURCES})
-target_link_libraries(synth PRIVATE nlohmann_json::nlohmann_json)
+list(FILTER SYNTH_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(synth_lib STATIC ${SYNTH_SOURCES})
+target_include_directories(synth_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/synth)
+target_link_libraries(synth_lib PUBLIC nlohmann_json::nlohmann_json)
 # The synthesiser is run at build time: keep it optimised whatever the build type.
-target_compile_options(synth PRIVATE -O2)
+target_compile_options(synth_lib PRIVATE -O2)
+add_executable(synth ${CMAKE_SOURCE_DIR}/tools/synth/main.cpp)
+target_link_libraries(synth PRIVATE synth_lib)
+
+# The sound checker: figures of the built sounds (soundcheck MANIFEST SOUND_DIR), and the
+# measurements the sound tests share.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+add_library(sound_analysis STATIC ${CMAKE_SOURCE_DIR}/tools/soundcheck/analysis.cpp)
+target_include_directories(sound_analysis PUBLIC ${CMAKE_SOURCE_DIR}/tools/soundcheck)
+target_link_libraries(sound_analysis PUBLIC PkgConfig::VORBIS)
+target_compile_options(sound_analysis PRIVATE -O2)
+add_executable(soundcheck ${CMAKE_SOURCE_DIR}/tools/soundcheck/main.cpp)
+target_link_libraries(soundcheck PRIVATE synth_lib sound_analysis)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds.json)
 file(READ ${CMAKE_SOURCE_DIR}/assets/sounds.json MV_SOUNDS_JSON)

@@ -243,7 +243,11 @@ double stepTime(const Song& s, int step) {
 
 struct Mix {
   Buffer lead, bass, pad, drums;
+  Score* score = nullptr;
   explicit Mix(size_t n) : lead(n), bass(n), pad(n), drums(n) {}
+  void note(const char* part, double t, double len, int pitch) {
+    if (score) score->notes.push_back({part, t, len, pitch});
+  }
 };
 
 void playMelody(const Song& s, const std::vector<Note>& notes, double offset, int transpose, Mix& mix, Rng& rng) {
@@ -251,6 +255,7 @@ void playMelody(const Song& s, const std::vector<Note>& notes, double offset, in
     double t = offset + stepTime(s, n.step);
     double len = n.length * s.stepSeconds() * 0.92;
     Buffer b = playNote(s.lead, midiToHz(n.pitch + transpose), len, n.velocity, rng);
+    mix.note("lead", t, len, n.pitch + transpose);
     mixInto(mix.lead, b, int64_t(t * kRate), kLeadGain);
   }
 }
@@ -261,6 +266,7 @@ void playBar(const Song& s, int degree, double barStart, bool fill, bool withPad
   if (bassRoot > s.root - 5) bassRoot -= 12;
   for (auto [step, len, interval] : bassPattern(s)) {
     Buffer b = playNote(s.bass, midiToHz(bassRoot + interval), len * s.stepSeconds() * 0.9, 0.9f, rng);
+    mix.note("bass", barStart + stepTime(s, step), len * s.stepSeconds(), bassRoot + interval);
     mixInto(mix.bass, b, int64_t((barStart + stepTime(s, step)) * kRate), kBassGain);
   }
   double barSeconds = s.stepsPerBar() * s.stepSeconds();
@@ -269,14 +275,18 @@ void playBar(const Song& s, int degree, double barStart, bool fill, bool withPad
       for (int k = 0; k < s.beats; ++k) {
         int pitch = s.root + 12 + chord[size_t(k) % 3];
         Buffer b = playNote("bell", midiToHz(pitch), s.stepSeconds() * 2, 0.6f, rng);
+        mix.note("pad", barStart + k * kStepsPerBeat * s.stepSeconds(), s.stepSeconds() * 2, pitch);
         mixInto(mix.pad, b, int64_t((barStart + k * kStepsPerBeat * s.stepSeconds()) * kRate), kPadGain);
       }
     } else if (s.pad == "flute") {
       Buffer b = playNote("flute", midiToHz(s.root + 12 + chord[1]), barSeconds * 0.95, 0.6f, rng);
+      mix.note("pad", barStart, barSeconds, s.root + 12 + chord[1]);
       mixInto(mix.pad, b, int64_t(barStart * kRate), kPadGain);
     } else {
       for (int c : chord) {
         Buffer b = playNote(s.pad, midiToHz(s.root + c), barSeconds * 0.98, 0.6f, rng);
+        mix.note("pad", barStart, barSeconds, s.root + c);
+        if (s.pad == "drone") mix.note("pad", barStart, barSeconds, s.root + c + 7);  // the drone's own fifth
         mixInto(mix.pad, b, int64_t(barStart * kRate), kPadGain);
       }
     }
@@ -289,6 +299,7 @@ void playBar(const Song& s, int degree, double barStart, bool fill, bool withPad
     double t = barStart + stepTime(s, step);
     if (inFill) {
       Buffer b = playDrum(step % 2 ? Drum::Tom : Drum::Snare, 0.5f + 0.12f * float(step - (bar - kStepsPerBeat)), rng);
+      mix.note("drums", t, 0, int(step % 2 ? Drum::Tom : Drum::Snare));
       mixInto(mix.drums, b, int64_t(t * kRate), kDrumGain);
       continue;
     }
@@ -296,6 +307,7 @@ void playBar(const Song& s, int degree, double barStart, bool fill, bool withPad
       char c = pattern[size_t(step) % pattern.size()];
       if (c == '.') continue;
       Buffer b = playDrum(drum, c == 'x' ? 1.0f : 0.6f, rng);
+      mix.note("drums", t, 0, int(drum));
       mixInto(mix.drums, b, int64_t(t * kRate), kDrumGain);
     }
   }
@@ -334,11 +346,13 @@ Buffer reverb(const Buffer& in) {
 
 }  // namespace
 
-Buffer renderMusic(const nlohmann::json& recipe, double seconds) {
+Buffer renderMusic(const nlohmann::json& recipe, double seconds, Score* score) {
   Song s = readSong(recipe);
   size_t total = size_t(std::max(1.0, seconds * kRate));
   // Render a little past the end so ringing notes are whole, then cut.
   Mix mix(total + kRate * 2);
+  mix.score = score;
+  if (score) *score = {s.root, s.mode.melodyScale, s.stepsPerBar() * s.stepSeconds(), {}};
   Rng rng(s.seed);
   std::map<std::string, std::vector<Note>> melodies;
   uint32_t salt = 0;

@@ -240,6 +240,12 @@ void mixInto(Buffer& out, const Buffer& note, int64_t start, float gain) {
 
 bool knownInstrument(const std::string& instrument) { return instruments().count(instrument) > 0; }
 
+std::vector<std::string> instrumentNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, maker] : instruments()) names.push_back(name);
+  return names;
+}
+
 Buffer playNote(const std::string& instrument, double hz, double seconds, float velocity, Rng& rng) {
   auto it = instruments().find(instrument);
   if (it == instruments().end()) return instruments().at("sine")(hz, seconds, velocity, rng);

@@ -39,6 +39,7 @@ void mixInto(Buffer& out, const Buffer& note, int64_t start, float gain);
 // bell reed flute strings drone, basses pluckbass sinebass sawbass squarebass.
 Buffer playNote(const std::string& instrument, double hz, double seconds, float velocity, Rng& rng);
 bool knownInstrument(const std::string& instrument);
+std::vector<std::string> instrumentNames();
 
 // Drum hits.
 enum class Drum { Kick, Snare, Hat, OpenHat, Clap, Tom, LowTom, Shaker, Rim };

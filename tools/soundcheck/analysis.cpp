@@ -1,0 +1,317 @@
+#include "analysis.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace soundcheck {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBlockSeconds = 0.1;
+constexpr int kBlockOverlap = 4;         // a block starts every quarter block
+constexpr double kAbsoluteGate = -70;
+constexpr double kRelativeGate = -10;
+constexpr double kSilence = -120;
+constexpr double kStepPercentile = 0.999;
+constexpr double kJoinReach = 0.5;       // seconds either side of the loop point
+constexpr int kFftSize = 8192;
+constexpr int kHarmonicBins = 3;          // bins either side of a harmonic that count as on it
+constexpr double kHarmonicSpread = 0.015;  // and a share of its frequency (vibrato, detuning)
+
+bool readWav(const std::string& path, Pcm* out) {
+  std::ifstream in(path, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return false;
+  int bits = 0;
+  for (;;) {
+    char head[8];
+    if (!in.read(head, 8)) return false;
+    uint32_t size;
+    std::memcpy(&size, head + 4, 4);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      std::vector<char> fmt(size);
+      if (!in.read(fmt.data(), size) || size < 16) return false;
+      uint16_t channels, bitsPer;
+      uint32_t rate;
+      std::memcpy(&channels, fmt.data() + 2, 2);
+      std::memcpy(&rate, fmt.data() + 4, 4);
+      std::memcpy(&bitsPer, fmt.data() + 14, 2);
+      out->channels = channels;
+      out->rate = int(rate);
+      bits = bitsPer;
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (bits != 16 || out->channels < 1) return false;
+      std::vector<int16_t> pcm(size / 2);
+      in.read(reinterpret_cast<char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+      size_t frames = pcm.size() / size_t(out->channels);
+      out->ch.assign(size_t(out->channels), std::vector<float>(frames));
+      for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < out->channels; ++c) out->ch[size_t(c)][i] = pcm[i * size_t(out->channels) + size_t(c)] / 32768.0f;
+      return true;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+}
+
+bool readOgg(const std::string& path, Pcm* out) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  vorbis_info* info = ov_info(&vf, -1);
+  out->rate = int(info->rate);
+  out->channels = info->channels;
+  out->ch.assign(size_t(out->channels), {});
+  int section = 0;
+  for (;;) {
+    float** pcm;
+    long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n < 0) {
+      ov_clear(&vf);
+      return false;
+    }
+    if (n == 0) break;
+    for (int c = 0; c < out->channels; ++c) out->ch[size_t(c)].insert(out->ch[size_t(c)].end(), pcm[c], pcm[c] + n);
+  }
+  ov_clear(&vf);
+  return true;
+}
+
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double run(double x) {
+    double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+
+// The two stages of the K weighting, designed for the sound's rate.
+std::vector<float> kWeighted(const std::vector<float>& in, int rate) {
+  double k = std::tan(kPi * 1681.974450955533 / rate), q = 0.7071752369554196;
+  double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+  double a0 = 1 + k / q + k * k;
+  Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+               2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  k = std::tan(kPi * 38.13547087602444 / rate), q = 0.5003270373238773;
+  a0 = 1 + k / q + k * k;
+  Biquad high{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  std::vector<float> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) out[i] = float(high.run(shelf.run(in[i])));
+  return out;
+}
+
+double toDb(double power) { return power > 0 ? -0.691 + 10 * std::log10(power) : kSilence; }
+
+void fft(std::vector<std::complex<double>>& a) {
+  size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    std::complex<double> w(std::cos(2 * kPi / double(len)), -std::sin(2 * kPi / double(len)));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> wk(1);
+      for (size_t j = 0; j < len / 2; ++j) {
+        auto u = a[i + j], v = a[i + j + len / 2] * wk;
+        a[i + j] = u + v;
+        a[i + j + len / 2] = u - v;
+        wk *= w;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool readSound(const std::string& path, Pcm* out) {
+  *out = {};
+  bool ok = path.size() > 4 && path.substr(path.size() - 4) == ".ogg" ? readOgg(path, out) : readWav(path, out);
+  return ok && out->frames() > 0;
+}
+
+Pcm resampled(const Pcm& in, int rate) {
+  if (in.rate == rate || in.rate <= 0) return in;
+  Pcm out{rate, in.channels, {}};
+  size_t frames = size_t(double(in.frames()) * rate / in.rate);
+  for (const auto& c : in.ch) {
+    std::vector<float> v(frames);
+    for (size_t i = 0; i < frames; ++i) {
+      double x = double(i) * in.rate / rate;
+      size_t j = size_t(x);
+      double f = x - double(j);
+      float a = c[std::min(j, c.size() - 1)], b = c[std::min(j + 1, c.size() - 1)];
+      v[i] = float(a + (b - a) * f);
+    }
+    out.ch.push_back(std::move(v));
+  }
+  return out;
+}
+
+double peak(const Pcm& p) {
+  double m = 0;
+  for (const auto& c : p.ch)
+    for (float v : c) m = std::max(m, double(std::fabs(v)));
+  return m;
+}
+
+double dc(const Pcm& p) {
+  double worst = 0;
+  for (const auto& c : p.ch) {
+    double sum = 0;
+    for (float v : c) sum += v;
+    double mean = c.empty() ? 0 : sum / double(c.size());
+    if (std::fabs(mean) > std::fabs(worst)) worst = mean;
+  }
+  return worst;
+}
+
+std::vector<double> blockLoudness(const Pcm& p, bool wrap) {
+  size_t n = p.frames();
+  size_t block = std::max<size_t>(1, std::min(n, size_t(kBlockSeconds * p.rate)));
+  size_t hop = std::max<size_t>(1, block / kBlockOverlap);
+  std::vector<std::vector<float>> weighted;
+  for (const auto& c : p.ch) {
+    if (!wrap) {
+      weighted.push_back(kWeighted(c, p.rate));
+      continue;
+    }
+    // Run the filters over the loop twice so that the start hears the end.
+    std::vector<float> twice(c);
+    twice.insert(twice.end(), c.begin(), c.end());
+    std::vector<float> w = kWeighted(twice, p.rate);
+    weighted.emplace_back(w.begin() + long(n), w.end());
+  }
+  std::vector<double> out;
+  size_t last = wrap ? n : n - block;
+  for (size_t start = 0; start <= last; start += hop) {
+    double power = 0;
+    for (const auto& w : weighted)
+      for (size_t i = 0; i < block; ++i) {
+        double v = w[(start + i) % n];
+        power += v * v;
+      }
+    out.push_back(toDb(power / double(block)));
+    if (wrap && start + hop >= n) break;
+  }
+  return out;
+}
+
+double loudness(const Pcm& p) {
+  std::vector<double> blocks = blockLoudness(p, false);
+  auto gatedMean = [&](double gate) {
+    double sum = 0;
+    int count = 0;
+    for (double b : blocks)
+      if (b > gate) sum += std::pow(10.0, (b + 0.691) / 10), ++count;
+    return count ? toDb(sum / count) : kSilence;
+  };
+  double ungated = gatedMean(kAbsoluteGate);
+  return gatedMean(std::max(kAbsoluteGate, ungated + kRelativeGate));
+}
+
+Join joinAtLoop(const Pcm& p) {
+  Join j;
+  size_t n = p.frames();
+  if (n < 4) return j;
+  std::vector<double> blocks = blockLoudness(p, true);
+  if (blocks.empty()) return j;
+  // Blocks start every quarter block from the start; those starting within the half second
+  // before the loop point to the half second after it (run on past the end into the start).
+  double hop = kBlockSeconds / kBlockOverlap;
+  int reach = int(std::lround(kJoinReach / hop));
+  double quietest = 0;
+  bool any = false;
+  for (int k = -reach; k <= reach; ++k) {
+    double b = blocks[size_t((k % long(blocks.size()) + long(blocks.size())) % long(blocks.size()))];
+    if (!any || b < quietest) quietest = b, any = true;
+  }
+  std::vector<double> sorted = blocks;
+  std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+  j.dip = quietest - sorted[sorted.size() / 2];
+  std::vector<float> steps;
+  for (const auto& c : p.ch) {
+    j.step = std::max(j.step, double(std::fabs(c[n - 1] - c[0])));
+    for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(c[i] - c[i - 1]));
+  }
+  size_t k = std::min(steps.size() - 1, size_t(double(steps.size()) * kStepPercentile));
+  std::nth_element(steps.begin(), steps.begin() + long(k), steps.end());
+  j.typicalStep = steps[k];
+  return j;
+}
+
+double loudWholeSeconds(const Pcm& p, double threshold) {
+  int seconds = int(p.seconds()), loud = 0;
+  for (int s = 0; s < seconds; ++s) {
+    double m = 0;
+    for (const auto& c : p.ch) m = std::max(m, double(std::fabs(c[size_t(s) * size_t(p.rate)])));
+    if (m > threshold) ++loud;
+  }
+  return seconds ? double(loud) / seconds : 0;
+}
+
+MixFigures mixWith(const Pcm& music, const Pcm& effectIn, int plays) {
+  MixFigures f;
+  Pcm effect = resampled(effectIn, music.rate);
+  size_t n = music.frames(), len = effect.frames();
+  if (n <= len) return f;
+  for (int k = 0; k < plays; ++k) {
+    size_t at = size_t(double(n - len) * k / plays);
+    double worst = 0;
+    for (size_t c = 0; c < music.ch.size(); ++c) {
+      const auto& e = effect.ch[std::min(c, effect.ch.size() - 1)];
+      for (size_t i = 0; i < len; ++i) worst = std::max(worst, double(std::fabs(music.ch[c][at + i] + e[i])));
+    }
+    ++f.plays;
+    if (worst > 1.0) ++f.clipped;
+    f.worstPeak = std::max(f.worstPeak, worst);
+  }
+  return f;
+}
+
+double nonHarmonic(const std::vector<float>& note, int rate, double hz, double skip) {
+  size_t from = size_t(skip * rate);
+  std::vector<std::complex<double>> a(kFftSize);
+  for (size_t i = 0; i < size_t(kFftSize); ++i) {
+    double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / (kFftSize - 1));
+    a[i] = from + i < note.size() ? note[from + i] * w : 0;
+  }
+  fft(a);
+  size_t bins = kFftSize / 2;
+  std::vector<double> power(bins);
+  for (size_t i = 0; i < bins; ++i) power[i] = std::norm(a[i]);
+  double binHz = double(rate) / kFftSize;
+  // The fundamental: the strongest bin within a semitone of the asked pitch.
+  size_t lo = size_t(hz * 0.94 / binHz), hi = size_t(hz * 1.06 / binHz) + 1, best = lo;
+  for (size_t i = lo; i <= hi && i < bins; ++i)
+    if (power[i] > power[best]) best = i;
+  double f0 = double(best) * binHz;
+  if (best > 0 && best + 1 < bins) {
+    // Parabolic interpolation of the peak.
+    double l = std::log(power[best - 1] + 1e-30), c = std::log(power[best] + 1e-30), r = std::log(power[best + 1] + 1e-30);
+    double d = l - 2 * c + r;
+    if (d < 0) f0 = (double(best) + 0.5 * (l - r) / d) * binHz;
+  }
+  double on = 0, off = 0;
+  size_t start = size_t(f0 * 0.5 / binHz);  // below half the note: rumble, not counted
+  for (size_t i = start; i < bins; ++i) {
+    double f = double(i) * binHz;
+    double h = std::max(1.0, std::round(f / f0));
+    double tolerance = kHarmonicBins * binHz + kHarmonicSpread * h * f0;
+    (std::fabs(f - h * f0) <= tolerance ? on : off) += power[i];
+  }
+  return on > 0 ? 10 * std::log10(std::max(off, 1e-30) / on) : 0;
+}
+
+}  // namespace soundcheck

@@ -1,0 +1,60 @@
+// Measurements of built sounds: reading them back (16-bit WAV, Ogg Vorbis), level, loudness,
+// DC, the join at the loop point, and music and effects mixed as the game's mixer does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace soundcheck {
+
+struct Pcm {
+  int rate = 0;
+  int channels = 0;
+  std::vector<std::vector<float>> ch;  // one vector per channel
+  size_t frames() const { return ch.empty() ? 0 : ch[0].size(); }
+  double seconds() const { return rate > 0 ? double(frames()) / rate : 0; }
+};
+
+// Reads a .wav (16-bit PCM) or an .ogg (Vorbis). False when unreadable.
+bool readSound(const std::string& path, Pcm* out);
+
+// The same sound at another rate (linear interpolation), for mixing files of different rates.
+Pcm resampled(const Pcm& in, int rate);
+
+// Highest sample magnitude, 1 = full scale.
+double peak(const Pcm& p);
+// Mean of each channel; the one farthest from 0.
+double dc(const Pcm& p);
+
+// Loudness in dB on the K-weighted scale: the power of 100 ms blocks (75% overlap), gated at
+// -70 and then 10 dB under their mean, as for programme loudness but with short blocks so that
+// short effects are measured the same way as music.
+double loudness(const Pcm& p);
+// Loudness of each 100 ms block (75% overlap), in time order, treating the sound as a loop
+// when `wrap` (the last blocks run on into the start).
+std::vector<double> blockLoudness(const Pcm& p, bool wrap);
+
+struct Join {
+  double dip = 0;        // quietest 100 ms within half a second of the loop point minus the median (dB)
+  double step = 0;       // |last sample - first sample|, worst channel
+  double typicalStep = 0;  // the 99.9th percentile of sample-to-sample steps inside the track
+};
+Join joinAtLoop(const Pcm& p);
+
+// Share of the whole seconds of a track whose first sample is louder than `threshold`.
+double loudWholeSeconds(const Pcm& p, double threshold);
+
+struct MixFigures {
+  int plays = 0;
+  int clipped = 0;     // plays whose sum goes past full scale
+  double worstPeak = 0;
+};
+// The effect started at `plays` evenly spaced points of the track, both at full volume and
+// summed per channel (a mono effect is heard the same on both sides), as the mixer does.
+MixFigures mixWith(const Pcm& music, const Pcm& effect, int plays);
+
+// Energy of a note outside its harmonics relative to the energy on them, in dB (negative: below),
+// measured after `skip` seconds. The fundamental is looked for near `hz`.
+double nonHarmonic(const std::vector<float>& note, int rate, double hz, double skip);
+
+}  // namespace soundcheck

@@ -1,0 +1,253 @@
+// Prints the figures of every built sound: level, loudness, DC, the join at the loop point, the
+// share of notes in the track's scale, the distinct four-bar patterns, the aliasing of a test
+// note per instrument, music and effects mixed as the game plays them, and the closest effects.
+//   soundcheck MANIFEST SOUND_DIR
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "analysis.h"
+#include "compose.h"
+
+namespace {
+
+constexpr double kTestNote = 81;          // A5, high in the leads' range
+constexpr double kTestSeconds = 0.6;
+constexpr double kTestSkip = 0.05;        // past the attack
+constexpr double kLoudSecond = 0.05;      // a first sample above this is heard as a pop
+constexpr int kMixPlays = 64;             // starts of each effect over each track
+constexpr int kPatternBars = 4;
+constexpr int kClosestPairs = 6;
+constexpr double kEnvelopeFrame = 0.02;
+constexpr int kBands = 24;
+
+double db(double v) { return v > 0 ? 20 * std::log10(v) : -120; }
+
+struct Built {
+  std::string id;
+  bool music = false;
+  double length = 0;
+  nlohmann::json recipe;
+  soundcheck::Pcm pcm;
+  double loudness = 0;
+};
+
+std::string pathOf(const std::string& dir, const std::string& id) {
+  std::string ogg = dir + "/" + id + ".ogg";
+  return std::filesystem::exists(ogg) ? ogg : dir + "/" + id + ".wav";
+}
+
+// Share of the pitched notes whose pitch class lies in the track's scale.
+double inScale(const synth::Score& score) {
+  std::set<int> scale(score.scale.begin(), score.scale.end());
+  int pitched = 0, in = 0;
+  for (const auto& n : score.notes) {
+    if (n.part == "drums") continue;
+    ++pitched;
+    if (scale.count(((n.pitch - score.root) % 12 + 12) % 12)) ++in;
+  }
+  return pitched ? double(in) / pitched : 0;
+}
+
+// The track cut into four-bar windows, each named by its notes: "AABA..." and how many differ.
+std::string patterns(const synth::Score& score, double length, int* distinct) {
+  double window = score.barSeconds * kPatternBars;
+  int windows = int(std::floor(length / window + 1e-6));
+  std::vector<std::multiset<std::tuple<std::string, long, int>>> sig(static_cast<size_t>(std::max(0, windows)));
+  for (const auto& n : score.notes) {
+    int w = int(std::floor(n.time / window + 1e-9));
+    if (w < 0 || w >= windows) continue;
+    long at = std::lround((n.time - w * window) / score.barSeconds * 48);  // to a 48th of a bar
+    sig[size_t(w)].insert({n.part, at, n.pitch});
+  }
+  std::map<std::multiset<std::tuple<std::string, long, int>>, char> names;
+  std::string form;
+  for (const auto& s : sig) {
+    auto it = names.find(s);
+    if (it == names.end()) it = names.emplace(s, char('A' + std::min<size_t>(names.size(), 25))).first;
+    form += it->second;
+  }
+  *distinct = int(names.size());
+  return form;
+}
+
+// Band energies (dB, normalised) and the envelope of an effect, to tell effects apart.
+struct Print {
+  std::vector<double> bands, envelope;
+  double seconds = 0;
+};
+
+Print printOf(const soundcheck::Pcm& p) {
+  Print out;
+  out.seconds = p.seconds();
+  const auto& x = p.ch[0];
+  size_t frame = size_t(kEnvelopeFrame * p.rate);
+  double top = 0;
+  for (size_t i = 0; i + frame <= x.size(); i += frame) {
+    double s = 0;
+    for (size_t k = 0; k < frame; ++k) s += x[i + k] * x[i + k];
+    out.envelope.push_back(std::sqrt(s / double(frame)));
+    top = std::max(top, out.envelope.back());
+  }
+  for (double& e : out.envelope) e = top > 0 ? e / top : 0;
+  // Energy per log-spaced band from 50 Hz up, by a plain DFT of frames (slow but small sounds).
+  out.bands.assign(kBands, 1e-12);
+  const double lo = 50, hi = std::min(16000.0, p.rate / 2.0);
+  const size_t n = 1024;
+  for (size_t start = 0; start + n <= x.size(); start += n) {
+    for (int b = 0; b < kBands; ++b) {
+      double f = lo * std::pow(hi / lo, (b + 0.5) / kBands);
+      double re = 0, im = 0;
+      for (size_t k = 0; k < n; ++k) {
+        double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(k) / (n - 1));
+        re += x[start + k] * w * std::cos(2 * M_PI * f * double(k) / p.rate);
+        im -= x[start + k] * w * std::sin(2 * M_PI * f * double(k) / p.rate);
+      }
+      out.bands[size_t(b)] += re * re + im * im;
+    }
+  }
+  double total = 0;
+  for (double v : out.bands) total += v;
+  for (double& v : out.bands) v = 10 * std::log10(v / total);
+  return out;
+}
+
+struct Distance {
+  double spectrum, envelope, lengthRatio;
+};
+
+Distance distance(const Print& a, const Print& b) {
+  Distance d{0, 0, std::max(a.seconds, b.seconds) / std::max(1e-6, std::min(a.seconds, b.seconds))};
+  for (int i = 0; i < kBands; ++i) d.spectrum += std::pow(a.bands[size_t(i)] - b.bands[size_t(i)], 2);
+  d.spectrum = std::sqrt(d.spectrum / kBands);
+  size_t n = std::max(a.envelope.size(), b.envelope.size());
+  for (size_t i = 0; i < n; ++i) {
+    double x = i < a.envelope.size() ? a.envelope[i] : 0, y = i < b.envelope.size() ? b.envelope[i] : 0;
+    d.envelope += std::fabs(x - y);
+  }
+  d.envelope /= std::max<size_t>(1, n);
+  return d;
+}
+
+void printInstruments() {
+  std::printf("\nTest note A5 per instrument: energy off the harmonics, dB under the note\n");
+  for (const std::string& name : synth::instrumentNames()) {
+    synth::Rng rng(1);
+    synth::Buffer note = synth::playNote(name, synth::midiToHz(kTestNote), kTestSeconds, 0.8f, rng);
+    std::printf("  %-11s %6.1f dB\n", name.c_str(),
+                soundcheck::nonHarmonic(note, synth::kRate, synth::midiToHz(kTestNote), kTestSkip));
+  }
+  for (const char* wave : {"square", "pulse", "saw", "triangle"}) {
+    nlohmann::json recipe = {{"layers", {{{"wave", wave}, {"from", synth::midiToHz(kTestNote)}, {"dur", kTestSeconds}}}}};
+    synth::Buffer note = synth::renderEffect(recipe, kTestSeconds);
+    std::printf("  fx %-8s %6.1f dB\n", wave,
+                soundcheck::nonHarmonic(note, synth::kRate, synth::midiToHz(kTestNote), kTestSkip));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: soundcheck MANIFEST SOUND_DIR\n");
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json root = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (root.is_discarded() || !root.contains("sounds")) {
+    std::fprintf(stderr, "soundcheck: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::vector<Built> sounds;
+  for (auto it = root["sounds"].begin(); it != root["sounds"].end(); ++it) {
+    Built b{it.key(), it.value().value("type", std::string()) == "music", it.value().value("length", 1.0),
+            it.value().value("recipe", nlohmann::json::object()), {}, 0};
+    if (!soundcheck::readSound(pathOf(argv[2], b.id), &b.pcm)) {
+      std::fprintf(stderr, "soundcheck: cannot read %s\n", pathOf(argv[2], b.id).c_str());
+      return 1;
+    }
+    b.loudness = soundcheck::loudness(b.pcm);
+    sounds.push_back(std::move(b));
+  }
+
+  std::printf("Music: rate/ch, length, peak dBFS, loudness dB, DC, join dip dB, join step (typical), "
+              "whole seconds starting loud, notes in scale, distinct 4-bar patterns\n");
+  std::vector<double> musicLoud, effectLoud;
+  for (const Built& b : sounds) {
+    if (!b.music) continue;
+    synth::Score score;
+    synth::renderMusic(b.recipe, b.length, &score);
+    int distinct = 0;
+    std::string form = patterns(score, b.length, &distinct);
+    soundcheck::Join j = soundcheck::joinAtLoop(b.pcm);
+    std::printf("  %-26s %d/%d %6.1fs %6.1f %6.1f %+.4f %6.1f %.3f (%.3f) %3.0f%% %3.0f%% %2d %s\n", b.id.c_str(),
+                b.pcm.rate, b.pcm.channels, b.pcm.seconds(), db(soundcheck::peak(b.pcm)), b.loudness,
+                soundcheck::dc(b.pcm), j.dip, j.step, j.typicalStep,
+                100 * soundcheck::loudWholeSeconds(b.pcm, kLoudSecond), 100 * inScale(score), distinct, form.c_str());
+    musicLoud.push_back(b.loudness);
+  }
+  double musicMean = 0;
+  for (double l : musicLoud) musicMean += l;
+  musicMean /= std::max<size_t>(1, musicLoud.size());
+
+  std::printf("\nEffects: length, peak dBFS, loudness dB, over the music's mean dB, DC, "
+              "plays past full scale over every track, worst sum\n");
+  int plays = 0, clipped = 0;
+  for (const Built& b : sounds) {
+    if (b.music) continue;
+    soundcheck::MixFigures all;
+    for (const Built& m : sounds) {
+      if (!m.music) continue;
+      soundcheck::MixFigures f = soundcheck::mixWith(m.pcm, b.pcm, kMixPlays);
+      all.plays += f.plays, all.clipped += f.clipped, all.worstPeak = std::max(all.worstPeak, f.worstPeak);
+    }
+    plays += all.plays, clipped += all.clipped;
+    std::printf("  %-26s %5.2fs %6.1f %6.1f %+5.1f %+.4f %3.0f%% %.2f\n", b.id.c_str(), b.pcm.seconds(),
+                db(soundcheck::peak(b.pcm)), b.loudness, b.loudness - musicMean, soundcheck::dc(b.pcm),
+                100.0 * all.clipped / std::max(1, all.plays), all.worstPeak);
+    effectLoud.push_back(b.loudness);
+  }
+
+  printInstruments();
+
+  std::printf("\nClosest pairs of effects: spectrum (dB rms over bands), envelope (mean difference), length ratio\n");
+  std::vector<std::pair<const Built*, Print>> prints;
+  for (const Built& b : sounds)
+    if (!b.music) prints.push_back({&b, printOf(b.pcm)});
+  std::vector<std::tuple<double, std::string, Distance>> pairs;
+  for (size_t i = 0; i < prints.size(); ++i)
+    for (size_t k = i + 1; k < prints.size(); ++k) {
+      Distance d = distance(prints[i].second, prints[k].second);
+      // One number to sort by: each kind of difference scaled to about 1 where it is plainly heard.
+      double score = d.spectrum / 6 + d.envelope / 0.25 + std::log2(d.lengthRatio) / 0.5;
+      pairs.push_back({score, prints[i].first->id + " / " + prints[k].first->id, d});
+    }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  for (size_t i = 0; i < pairs.size() && i < size_t(kClosestPairs); ++i) {
+    const auto& [score, names, d] = pairs[i];
+    std::printf("  %-50s %5.1f %5.2f %5.2f\n", names.c_str(), d.spectrum, d.envelope, d.lengthRatio);
+  }
+  for (const auto& [score, names, d] : pairs)
+    if (names == "snd_zombie_voz / snd_zombie_muerte" || names == "snd_gato_ataque / snd_ninja_ataque")
+      std::printf("  %-50s %5.1f %5.2f %5.2f\n", names.c_str(), d.spectrum, d.envelope, d.lengthRatio);
+
+  auto spread = [](const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+  };
+  std::vector<double> sortedFx = effectLoud;
+  std::sort(sortedFx.begin(), sortedFx.end());
+  double fxMedian = sortedFx.empty() ? 0 : sortedFx[sortedFx.size() / 2];
+  std::printf("\nSummary: music loudness spread %.1f dB (mean %.1f); effects spread %.1f dB (median %.1f); "
+              "effects over music %.1f dB; music with an effect past full scale in %.0f%% of plays\n",
+              spread(musicLoud), musicMean, spread(effectLoud), fxMedian, fxMedian - musicMean,
+              100.0 * clipped / std::max(1, plays));
+  return 0;
+}
