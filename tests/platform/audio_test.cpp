@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "analysis.h"
 #include "engine/assets.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -44,25 +45,19 @@ TEST(SoundPlacement, ASourceOnTheHeroinesLeftIsHeardOnTheLeft) {
   EXPECT_LT(placeSound(1700, 300, 500, 300).volume, placeSound(900, 300, 500, 300).volume);
 }
 
-// Samples in a 16-bit mono WAV written by the synthesiser, -1 when unreadable.
-long wavSamples(const std::string& path, int* rate) {
-  std::ifstream in(path, std::ios::binary);
-  char header[44];
-  if (!in.read(header, 44) || std::string(header, 4) != "RIFF") return -1;
-  *rate = *reinterpret_cast<const int32_t*>(header + 24);
-  return long(*reinterpret_cast<const uint32_t*>(header + 40) / 2);
-}
-
 TEST(BuiltSounds, EverySoundIsBuiltAtItsManifestLength) {
   const auto& bank = mv::assets().sounds;
   ASSERT_GE(bank.count(), 33);
   int music = 0;
   for (int id = 0; id < bank.count(); ++id) {
     const mv::SoundInfo& s = bank.info(id);
-    int rate = 0;
-    long samples = wavSamples(mv::assets().buildDir + "/sounds/" + s.name + ".wav", &rate);
-    ASSERT_GT(samples, 0) << s.name;
-    EXPECT_NEAR(double(samples) / rate, s.length, 2.0 / rate) << s.name;
+    // Tracks are stereo Ogg Vorbis, effects mono WAV.
+    soundcheck::Pcm pcm;
+    std::string path = mv::assets().buildDir + "/sounds/" + s.name + (s.music ? ".ogg" : ".wav");
+    ASSERT_TRUE(soundcheck::readSound(path, &pcm)) << s.name;
+    EXPECT_NEAR(pcm.seconds(), s.length, 2.0 / pcm.rate) << s.name;
+    EXPECT_EQ(pcm.rate, 44100) << s.name;
+    EXPECT_EQ(pcm.channels, s.music ? 2 : 1) << s.name;
     if (s.music) {
       ++music;
       EXPECT_GE(s.length, 60) << s.name;
@@ -102,6 +97,7 @@ TEST_F(Mixer, MusicStreamsFromAWholeSecondAndOneTrackAtATime) {
   audio.playFrom(map, 42.7);
   EXPECT_TRUE(audio.playing(map));
   EXPECT_NEAR(Mix_GetMusicPosition(nullptr), 42, 0.5);
+  EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);  // entered part-way: no pop
   audio.play(city);
   EXPECT_TRUE(audio.playing(city));
   EXPECT_FALSE(audio.playing(map));
@@ -109,6 +105,9 @@ TEST_F(Mixer, MusicStreamsFromAWholeSecondAndOneTrackAtATime) {
   EXPECT_TRUE(audio.playing(city));
   audio.stop(city);
   EXPECT_FALSE(audio.playing(city));
+  EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);  // a brief fade, not a bare halt
+  audio.play(map);  // a start right after a stop does not wait for the fade
+  EXPECT_TRUE(audio.playing(map));
 }
 
 TEST_F(Mixer, EmittersPlayUntilFreed) {

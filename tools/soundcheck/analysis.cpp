@@ -23,6 +23,10 @@ constexpr double kSilence = -120;
 constexpr double kStepPercentile = 0.999;
 constexpr double kJoinReach = 0.5;       // seconds either side of the loop point
 constexpr int kFftSize = 8192;
+constexpr double kEnvelopeFrame = 0.02;
+constexpr int kBands = 24;
+constexpr double kLowestBand = 50, kHighestBand = 16000;
+constexpr size_t kBandFrame = 1024;
 constexpr int kHarmonicBins = 3;          // bins either side of a harmonic that count as on it
 constexpr double kHarmonicSpread = 0.015;  // and a share of its frequency (vibrato, detuning)
 
@@ -221,25 +225,26 @@ double loudness(const Pcm& p) {
   return gatedMean(std::max(kAbsoluteGate, ungated + kRelativeGate));
 }
 
-Join joinAtLoop(const Pcm& p) {
+Join joinAtLoop(const Pcm& p, double barSeconds) {
   Join j;
   size_t n = p.frames();
   if (n < 4) return j;
   std::vector<double> blocks = blockLoudness(p, true);
   if (blocks.empty()) return j;
-  // Blocks start every quarter block from the start; those starting within the half second
-  // before the loop point to the half second after it (run on past the end into the start).
+  // Blocks start every quarter block from the start; the quietest of those starting within
+  // half a second either side of a point (round the end into the start).
   double hop = kBlockSeconds / kBlockOverlap;
+  long count = long(blocks.size());
   int reach = int(std::lround(kJoinReach / hop));
-  double quietest = 0;
-  bool any = false;
-  for (int k = -reach; k <= reach; ++k) {
-    double b = blocks[size_t((k % long(blocks.size()) + long(blocks.size())) % long(blocks.size()))];
-    if (!any || b < quietest) quietest = b, any = true;
-  }
-  std::vector<double> sorted = blocks;
-  std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-  j.dip = quietest - sorted[sorted.size() / 2];
+  auto quietestNear = [&](long centre) {
+    double q = 1e9;
+    for (long k = centre - reach; k <= centre + reach; ++k) q = std::min(q, blocks[size_t((k % count + count) % count)]);
+    return q;
+  };
+  std::vector<double> atBars;
+  for (double t = 0; t < p.seconds() - 1e-6; t += barSeconds) atBars.push_back(quietestNear(std::lround(t / hop)));
+  std::nth_element(atBars.begin(), atBars.begin() + long(atBars.size() / 2), atBars.end());
+  j.dip = quietestNear(0) - atBars[atBars.size() / 2];
   std::vector<float> steps;
   for (const auto& c : p.ch) {
     j.step = std::max(j.step, double(std::fabs(c[n - 1] - c[0])));
@@ -278,6 +283,52 @@ MixFigures mixWith(const Pcm& music, const Pcm& effectIn, int plays) {
     f.worstPeak = std::max(f.worstPeak, worst);
   }
   return f;
+}
+
+Print printOf(const Pcm& p) {
+  Print out;
+  out.seconds = p.seconds();
+  const auto& x = p.ch[0];
+  size_t frame = size_t(kEnvelopeFrame * p.rate);
+  double top = 0;
+  for (size_t i = 0; i + frame <= x.size(); i += frame) {
+    double s = 0;
+    for (size_t k = 0; k < frame; ++k) s += x[i + k] * x[i + k];
+    out.envelope.push_back(std::sqrt(s / double(frame)));
+    top = std::max(top, out.envelope.back());
+  }
+  for (double& e : out.envelope) e = top > 0 ? e / top : 0;
+  // Energy per band from the spectra of successive frames.
+  out.bands.assign(kBands, 1e-12);
+  const double lo = kLowestBand, hi = std::min(kHighestBand, p.rate / 2.0);
+  const size_t n = kBandFrame;
+  for (size_t start = 0; start < x.size(); start += n) {
+    std::vector<std::complex<double>> a(n);
+    for (size_t k = 0; k < n && start + k < x.size(); ++k)
+      a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
+    fft(a);
+    for (size_t k = 1; k < n / 2; ++k) {
+      double f = double(k) * p.rate / double(n);
+      if (f < lo || f >= hi) continue;
+      int b = std::min(kBands - 1, int(kBands * std::log(f / lo) / std::log(hi / lo)));
+      out.bands[size_t(b)] += std::norm(a[k]);
+    }
+  }
+  double total = 0;
+  for (double v : out.bands) total += v;
+  for (double& v : out.bands) v = 10 * std::log10(v / total);
+  return out;
+}
+
+Difference difference(const Print& a, const Print& b) {
+  Difference d;
+  d.lengthRatio = std::max(a.seconds, b.seconds) / std::max(1e-6, std::min(a.seconds, b.seconds));
+  for (size_t i = 0; i < a.bands.size() && i < b.bands.size(); ++i) d.spectrum += std::pow(a.bands[i] - b.bands[i], 2);
+  d.spectrum = std::sqrt(d.spectrum / double(std::max<size_t>(1, a.bands.size())));
+  size_t n = std::min(a.envelope.size(), b.envelope.size());
+  for (size_t i = 0; i < n; ++i) d.envelope += std::fabs(a.envelope[i] - b.envelope[i]);
+  d.envelope /= double(std::max<size_t>(1, n));
+  return d;
 }
 
 double nonHarmonic(const std::vector<float>& note, int rate, double hz, double skip) {

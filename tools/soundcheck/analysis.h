@@ -35,11 +35,13 @@ double loudness(const Pcm& p);
 std::vector<double> blockLoudness(const Pcm& p, bool wrap);
 
 struct Join {
-  double dip = 0;        // quietest 100 ms within half a second of the loop point minus the median (dB)
+  // The quietest 100 ms within half a second of the loop point, against the same taken at every
+  // bar line of the track (median), in dB: a fade or a gap at the join shows as a deep dip.
+  double dip = 0;
   double step = 0;       // |last sample - first sample|, worst channel
   double typicalStep = 0;  // the 99.9th percentile of sample-to-sample steps inside the track
 };
-Join joinAtLoop(const Pcm& p);
+Join joinAtLoop(const Pcm& p, double barSeconds);
 
 // Share of the whole seconds of a track whose first sample is louder than `threshold`.
 double loudWholeSeconds(const Pcm& p, double threshold);
@@ -52,6 +54,20 @@ struct MixFigures {
 // The effect started at `plays` evenly spaced points of the track, both at full volume and
 // summed per channel (a mono effect is heard the same on both sides), as the mixer does.
 MixFigures mixWith(const Pcm& music, const Pcm& effect, int plays);
+
+// What tells two effects apart: the balance of their spectrum, their envelope, their length.
+struct Print {
+  std::vector<double> bands;     // energy per log-spaced band, dB of the total
+  std::vector<double> envelope;  // level per 20 ms, 1 at the loudest
+  double seconds = 0;
+};
+Print printOf(const Pcm& p);
+struct Difference {
+  double spectrum = 0;     // rms difference of the bands, dB
+  double envelope = 0;     // mean difference of the envelopes over the shorter sound
+  double lengthRatio = 1;  // longer over shorter
+};
+Difference difference(const Print& a, const Print& b);
 
 // Energy of a note outside its harmonics relative to the energy on them, in dB (negative: below),
 // measured after `skip` seconds. The fundamental is looked for near `hz`.

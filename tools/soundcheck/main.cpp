@@ -24,8 +24,6 @@ constexpr double kLoudSecond = 0.05;      // a first sample above this is heard 
 constexpr int kMixPlays = 64;             // starts of each effect over each track
 constexpr int kPatternBars = 4;
 constexpr int kClosestPairs = 6;
-constexpr double kEnvelopeFrame = 0.02;
-constexpr int kBands = 24;
 
 double db(double v) { return v > 0 ? 20 * std::log10(v) : -120; }
 
@@ -77,64 +75,6 @@ std::string patterns(const synth::Score& score, double length, int* distinct) {
   return form;
 }
 
-// Band energies (dB, normalised) and the envelope of an effect, to tell effects apart.
-struct Print {
-  std::vector<double> bands, envelope;
-  double seconds = 0;
-};
-
-Print printOf(const soundcheck::Pcm& p) {
-  Print out;
-  out.seconds = p.seconds();
-  const auto& x = p.ch[0];
-  size_t frame = size_t(kEnvelopeFrame * p.rate);
-  double top = 0;
-  for (size_t i = 0; i + frame <= x.size(); i += frame) {
-    double s = 0;
-    for (size_t k = 0; k < frame; ++k) s += x[i + k] * x[i + k];
-    out.envelope.push_back(std::sqrt(s / double(frame)));
-    top = std::max(top, out.envelope.back());
-  }
-  for (double& e : out.envelope) e = top > 0 ? e / top : 0;
-  // Energy per log-spaced band from 50 Hz up, by a plain DFT of frames (slow but small sounds).
-  out.bands.assign(kBands, 1e-12);
-  const double lo = 50, hi = std::min(16000.0, p.rate / 2.0);
-  const size_t n = 1024;
-  for (size_t start = 0; start + n <= x.size(); start += n) {
-    for (int b = 0; b < kBands; ++b) {
-      double f = lo * std::pow(hi / lo, (b + 0.5) / kBands);
-      double re = 0, im = 0;
-      for (size_t k = 0; k < n; ++k) {
-        double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(k) / (n - 1));
-        re += x[start + k] * w * std::cos(2 * M_PI * f * double(k) / p.rate);
-        im -= x[start + k] * w * std::sin(2 * M_PI * f * double(k) / p.rate);
-      }
-      out.bands[size_t(b)] += re * re + im * im;
-    }
-  }
-  double total = 0;
-  for (double v : out.bands) total += v;
-  for (double& v : out.bands) v = 10 * std::log10(v / total);
-  return out;
-}
-
-struct Distance {
-  double spectrum, envelope, lengthRatio;
-};
-
-Distance distance(const Print& a, const Print& b) {
-  Distance d{0, 0, std::max(a.seconds, b.seconds) / std::max(1e-6, std::min(a.seconds, b.seconds))};
-  for (int i = 0; i < kBands; ++i) d.spectrum += std::pow(a.bands[size_t(i)] - b.bands[size_t(i)], 2);
-  d.spectrum = std::sqrt(d.spectrum / kBands);
-  size_t n = std::max(a.envelope.size(), b.envelope.size());
-  for (size_t i = 0; i < n; ++i) {
-    double x = i < a.envelope.size() ? a.envelope[i] : 0, y = i < b.envelope.size() ? b.envelope[i] : 0;
-    d.envelope += std::fabs(x - y);
-  }
-  d.envelope /= std::max<size_t>(1, n);
-  return d;
-}
-
 void printInstruments() {
   std::printf("\nTest note A5 per instrument: energy off the harmonics, dB under the note\n");
   for (const std::string& name : synth::instrumentNames()) {
@@ -184,10 +124,13 @@ int main(int argc, char** argv) {
   for (const Built& b : sounds) {
     if (!b.music) continue;
     synth::Score score;
-    synth::renderMusic(b.recipe, b.length, &score);
+    synth::Stereo unused;
+    std::string error;
+    if (!synth::renderMusic(b.recipe, b.length, &unused, &error, &score))
+      std::fprintf(stderr, "soundcheck: %s: %s\n", b.id.c_str(), error.c_str());
     int distinct = 0;
     std::string form = patterns(score, b.length, &distinct);
-    soundcheck::Join j = soundcheck::joinAtLoop(b.pcm);
+    soundcheck::Join j = soundcheck::joinAtLoop(b.pcm, score.barSeconds);
     std::printf("  %-26s %d/%d %6.1fs %6.1f %6.1f %+.4f %6.1f %.3f (%.3f) %3.0f%% %3.0f%% %2d %s\n", b.id.c_str(),
                 b.pcm.rate, b.pcm.channels, b.pcm.seconds(), db(soundcheck::peak(b.pcm)), b.loudness,
                 soundcheck::dc(b.pcm), j.dip, j.step, j.typicalStep,
@@ -219,15 +162,15 @@ int main(int argc, char** argv) {
   printInstruments();
 
   std::printf("\nClosest pairs of effects: spectrum (dB rms over bands), envelope (mean difference), length ratio\n");
-  std::vector<std::pair<const Built*, Print>> prints;
+  std::vector<std::pair<const Built*, soundcheck::Print>> prints;
   for (const Built& b : sounds)
-    if (!b.music) prints.push_back({&b, printOf(b.pcm)});
-  std::vector<std::tuple<double, std::string, Distance>> pairs;
+    if (!b.music) prints.push_back({&b, soundcheck::printOf(b.pcm)});
+  std::vector<std::tuple<double, std::string, soundcheck::Difference>> pairs;
   for (size_t i = 0; i < prints.size(); ++i)
     for (size_t k = i + 1; k < prints.size(); ++k) {
-      Distance d = distance(prints[i].second, prints[k].second);
+      soundcheck::Difference d = soundcheck::difference(prints[i].second, prints[k].second);
       // One number to sort by: each kind of difference scaled to about 1 where it is plainly heard.
-      double score = d.spectrum / 6 + d.envelope / 0.25 + std::log2(d.lengthRatio) / 0.5;
+      double score = d.spectrum / 4 + d.envelope / 0.2 + std::log2(d.lengthRatio) / std::log2(1.5);
       pairs.push_back({score, prints[i].first->id + " / " + prints[k].first->id, d});
     }
   std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });

@@ -2,6 +2,7 @@
 // music tracks composed from a key, a tempo, a chord progression and a band of instruments.
 #pragma once
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,13 +24,19 @@ struct Score {
   std::vector<ScoreNote> notes;
 };
 
-// `seconds` samples long, exactly.
-Buffer renderEffect(const nlohmann::json& recipe, double seconds);
-Buffer renderMusic(const nlohmann::json& recipe, double seconds, Score* score = nullptr);
+using Stereo = std::array<Buffer, 2>;
 
-// Scales the buffer to a comfortable level and softly limits its peaks.
-void master(Buffer& b, double volume);
+// `seconds` long, exactly. A track is a loop: its end runs on into its start. A track's
+// length must be a whole number of its bars (false and a message in `error` otherwise).
+Buffer renderEffect(const nlohmann::json& recipe, double seconds);
+bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std::string* error,
+                 Score* score = nullptr);
+
+// DC out, the loudness of its kind, peaks under its ceiling.
+void masterEffect(Buffer& b);
+void masterMusic(Stereo& s);
 
 bool writeWav(const std::string& path, const Buffer& b);
+bool writeOgg(const std::string& path, const Stereo& s, uint32_t serial);
 
 }  // namespace synth

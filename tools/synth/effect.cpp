@@ -2,8 +2,6 @@
 // an attack and a release, optionally filtered, with vibrato or tremolo.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
 #include "compose.h"
 
@@ -14,8 +12,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDefaultAttack = 0.005;
 constexpr double kDefaultRelease = 0.05;
-constexpr double kHeadroom = 0.85;
-constexpr double kLimitPercentile = 0.999;
 constexpr int kEffectSeed = 7;
 
 double num(const nlohmann::json& j, const char* key, double fallback) {
@@ -29,12 +25,12 @@ std::pair<double, double> pairOf(const nlohmann::json& j, const char* key) {
   return {(*it)[0].get<double>(), (*it)[1].get<double>()};
 }
 
-double waveAt(const std::string& wave, double phase, double duty, Rng& rng) {
+double waveAt(const std::string& wave, double phase, double dt, double duty, Rng& rng) {
   double w = phase - std::floor(phase);
-  if (wave == "square") return w < duty ? 1 : -1;
-  if (wave == "pulse") return w < 0.25 ? 1 : -1;
+  if (wave == "square") return blepPulse(phase, dt, duty);
+  if (wave == "pulse") return blepPulse(phase, dt, 0.25);
   if (wave == "triangle") return w < 0.5 ? 4 * w - 1 : 3 - 4 * w;
-  if (wave == "saw") return 2 * w - 1;
+  if (wave == "saw") return blepSaw(phase, dt);
   if (wave == "noise") return rng.noise();
   return std::sin(2 * kPi * w);
 }
@@ -58,7 +54,7 @@ Buffer renderLayer(const nlohmann::json& layer, Rng& rng) {
     phase += hz / kRate;
     double env = std::min({1.0, t / std::max(attack, 1e-4), (dur - t) / std::max(release, 1e-4)});
     if (tremRate > 0) env *= 1 - tremDepth * 0.5 * (1 + std::sin(2 * kPi * tremRate * t));
-    b[size_t(i)] = float(vol * std::max(0.0, env) * waveAt(wave, phase, duty, rng));
+    b[size_t(i)] = float(vol * std::max(0.0, env) * waveAt(wave, phase, hz / kRate, duty, rng));
   }
   if (layer.contains("lowpass")) lowpass(b, num(layer, "lowpass", 20000));
   if (layer.contains("highpass")) highpass(b, num(layer, "highpass", 0));
@@ -82,49 +78,6 @@ Buffer renderEffect(const nlohmann::json& recipe, double seconds) {
     mixInto(out, b, int64_t(num(layer, "start", 0) * kRate), 1.0f);
   }
   return out;
-}
-
-void master(Buffer& b, double volume) {
-  if (b.empty()) return;
-  std::vector<float> mags(b.size());
-  for (size_t i = 0; i < b.size(); ++i) mags[i] = std::fabs(b[i]);
-  size_t k = std::min(mags.size() - 1, size_t(double(mags.size()) * kLimitPercentile));
-  std::nth_element(mags.begin(), mags.begin() + long(k), mags.end());
-  float level = mags[k];
-  if (level <= 1e-6f) return;
-  double gain = kHeadroom / level;
-  for (auto& v : b) v = float(volume * std::tanh(v * gain));
-}
-
-bool writeWav(const std::string& path, const Buffer& b) {
-  std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-  uint32_t dataBytes = uint32_t(b.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(dataBytes);
-  std::vector<int16_t> pcm(b.size());
-  for (size_t i = 0; i < b.size(); ++i) pcm[i] = int16_t(std::lround(std::clamp(b[i], -1.0f, 1.0f) * 32767));
-  std::fwrite(pcm.data(), 2, pcm.size(), f);
-  bool ok = std::ferror(f) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace synth

@@ -1,5 +1,6 @@
-// Build-time sound synthesiser: writes one sound of the manifest as a 16-bit mono WAV.
-//   synth MANIFEST SOUND_ID OUT.wav
+// Build-time sound synthesiser: writes one sound of the manifest, an effect as a 16-bit mono
+// WAV, a music track as stereo Ogg Vorbis.
+//   synth MANIFEST SOUND_ID OUT.(wav|ogg)
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: synth MANIFEST SOUND_ID OUT.wav\n");
+    std::fprintf(stderr, "usage: synth MANIFEST SOUND_ID OUT\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -23,10 +24,22 @@ int main(int argc, char** argv) {
   const nlohmann::json& sound = root["sounds"][argv[2]];
   double seconds = sound.value("length", 1.0);
   nlohmann::json recipe = sound.value("recipe", nlohmann::json::object());
-  bool music = sound.value("type", std::string("effect")) == "music";
-  synth::Buffer b = music ? synth::renderMusic(recipe, seconds) : synth::renderEffect(recipe, seconds);
-  synth::master(b, recipe.value("volume", music ? 0.8 : 0.9));
-  if (!synth::writeWav(argv[3], b)) {
+  bool ok;
+  if (sound.value("type", std::string("effect")) == "music") {
+    synth::Stereo track;
+    std::string error;
+    if (!synth::renderMusic(recipe, seconds, &track, &error)) {
+      std::fprintf(stderr, "synth: %s: %s\n", argv[2], error.c_str());
+      return 2;
+    }
+    synth::masterMusic(track);
+    ok = synth::writeOgg(argv[3], track, recipe.value("seed", 1u));
+  } else {
+    synth::Buffer b = synth::renderEffect(recipe, seconds);
+    synth::masterEffect(b);
+    ok = synth::writeWav(argv[3], b);
+  }
+  if (!ok) {
     std::fprintf(stderr, "synth: cannot write %s\n", argv[3]);
     return 1;
   }

@@ -1,9 +1,14 @@
-// Music: a track is a form of sections (each a chord progression played twice, eight bars),
-// repeated until the track's length. A seeded melody per section (so a section sounds the
-// same each time it comes back), a bass line, a pad and a drum pattern in the area's style.
+// Music: a track is a form of sections, each a chord progression played one or more times.
+// A section's letter gives its part in the form: A, B and C carry melodies (A and B with
+// their own drum feel, C a bridge), X is the breakdown (no drums but a sparse pulse, the pad
+// and the counter-melody carry it, and it builds back in). A melody comes back varied each
+// time its section does; the pads voice seventh chords with the smallest moves between them;
+// the bass walks root, real fifth and octave with approach notes in the busier sections.
+// The track is a loop: whatever rings past its last bar is wrapped onto its start.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "compose.h"
@@ -12,16 +17,24 @@ namespace synth {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kStepsPerBeat = 4;     // sixteenth notes
-constexpr int kSectionRepeats = 2;   // each progression is played twice per section
-constexpr int kIntroBars = 2;        // drums and bass alone at the start
-constexpr double kFadeOut = 2.5;     // seconds
-constexpr double kFadeIn = 0.02;
-constexpr float kLeadGain = 0.32f, kBassGain = 0.42f, kPadGain = 0.13f, kDrumGain = 0.38f;
+constexpr int kDefaultRepeats = 2;   // a progression is played twice per section unless told
+constexpr double kTail = 3.0;        // seconds rendered past the loop point, wrapped onto the start
+constexpr double kLengthTolerance = 0.002;  // seconds between the manifest's length and the bars
+constexpr float kLeadGain = 0.32f, kCounterGain = 0.2f, kBassGain = 0.42f, kPadGain = 0.1f, kDrumGain = 0.38f;
+constexpr float kBreakdownPadBoost = 1.5f;
+constexpr double kLeadPan = 0.1, kCounterPan = -0.35, kPadSpread = 0.7, kHatPan = 0.3, kTomSpread = 0.25;
+constexpr double kLeadSend = 1.0, kCounterSend = 1.0, kPadSend = 1.0, kDrumSend = 0.3, kBassSend = 0.0;
 constexpr double kReverbWet = 0.22;
+constexpr int kStereoSpread = 23;    // extra delay of the right reverb's lines, in samples at 22.05 kHz
 constexpr int kMelodyOctaves2 = 3;   // the melody spans one and a half octaves of its scale
 constexpr int kHighestLowNote = 62;  // the melody's lowest note stays at or below D4
 constexpr int kHighestLift = 62;     // melodies starting above this note are not lifted an octave
+constexpr int kPadLow = -2, kPadHigh = 19;   // pad voices, semitones from the tonic
+constexpr int kPadCentre = 7;
+constexpr int kCounterLow = 0, kCounterHigh = 14;
+constexpr double kVaryNeighbour = 0.3, kVarySplit = 0.3;
 
 struct Mode {
   std::vector<int> chordScale;   // seven notes: chords are stacked in thirds on it
@@ -43,18 +56,47 @@ const std::map<std::string, Mode>& modes() {
   return table;
 }
 
+// How a section is played, by its letter.
+enum class Feel { Main, Alt, Breakdown };
+struct Role {
+  Feel drums;
+  bool lead;
+  bool counterAlways;  // else only when the section comes back
+  bool busyBass;
+};
+Role roleOf(char letter) {
+  switch (letter) {
+    case 'X': return {Feel::Breakdown, false, true, false};
+    case 'B': return {Feel::Alt, true, true, true};
+    case 'C': return {Feel::Alt, true, true, true};
+    default: return {Feel::Main, true, false, false};
+  }
+}
+
 struct Song {
   double tempo = 110;
   int root = 48;
   Mode mode;
   int beats = 4;
   uint32_t seed = 1;
-  std::map<std::string, std::vector<int>> sections;
+  std::map<char, std::vector<int>> sections;
+  std::map<char, int> repeats;
   std::string form = "A";
-  std::string lead = "square", bass = "sinebass", pad = "none", drums = "rock";
+  std::string lead = "square", bass = "sinebass", pad = "none", drums = "rock", counter;
   double density = 0.7, swing = 0;
   double stepSeconds() const { return 60.0 / tempo / kStepsPerBeat; }
   int stepsPerBar() const { return beats * kStepsPerBeat; }
+  double barSeconds() const { return stepsPerBar() * stepSeconds(); }
+  int barsOf(char letter) const {
+    auto r = repeats.find(letter);
+    return int(sections.at(letter).size()) * (r != repeats.end() ? r->second : kDefaultRepeats);
+  }
+  int bars() const {
+    int n = 0;
+    for (char c : form)
+      if (sections.count(c)) n += barsOf(c);
+    return n;
+  }
 };
 
 Song readSong(const nlohmann::json& r) {
@@ -67,42 +109,60 @@ Song readSong(const nlohmann::json& r) {
   s.seed = r.value("seed", 1u);
   if (r.contains("sections"))
     for (auto it = r["sections"].begin(); it != r["sections"].end(); ++it)
-      s.sections[it.key()] = it.value().get<std::vector<int>>();
-  if (s.sections.empty()) s.sections["A"] = {1, 4, 5, 1};
+      if (!it.key().empty()) s.sections[it.key()[0]] = it.value().get<std::vector<int>>();
+  if (s.sections.empty()) s.sections['A'] = {1, 4, 5, 1};
+  if (r.contains("repeats"))
+    for (auto it = r["repeats"].begin(); it != r["repeats"].end(); ++it)
+      if (!it.key().empty()) s.repeats[it.key()[0]] = std::max(1, it.value().get<int>());
   s.form = r.value("form", std::string("A"));
   s.lead = r.value("lead", s.lead);
   s.bass = r.value("bass", s.bass);
   s.pad = r.value("pad", s.pad);
   s.drums = r.value("drums", s.drums);
+  s.counter = r.value("counter", s.counter);
   s.density = r.value("density", s.density);
   s.swing = r.value("swing", s.swing);
   return s;
 }
 
-// Pitch of the n-th note of a seven-note scale (n may leave the octave).
+int mod12(int v) { return ((v % 12) + 12) % 12; }
+
+// Pitch of the n-th note of a scale (n may leave the octave).
 int scaleNote(const std::vector<int>& scale, int n) {
   int size = int(scale.size());
   int oct = int(std::floor(double(n) / size));
   return scale[size_t(n - oct * size)] + 12 * oct;
 }
 
-// The three pitch classes of the triad on a degree (1-based).
-std::vector<int> chordOf(const Song& s, int degree) {
-  int d = degree - 1;
-  return {scaleNote(s.mode.chordScale, d), scaleNote(s.mode.chordScale, d + 2), scaleNote(s.mode.chordScale, d + 4)};
+bool inScale(const std::vector<int>& scale, int interval) {
+  return std::find(scale.begin(), scale.end(), mod12(interval)) != scale.end();
 }
 
-// Whether a note (in semitones above the tonic, any octave) belongs to the chord.
-bool inChord(const std::vector<int>& chord, int interval) {
-  for (int c : chord)
-    if (((interval - c) % 12 + 12) % 12 == 0) return true;
+// The chord on a degree (1-based) as intervals above the tonic: root, third, fifth, seventh.
+// In a mode whose tunes walk fewer notes than its chords, a chord tone outside the tune's
+// scale moves up to the next note inside it (a suspended sound, in the mode's colour).
+std::vector<int> chordOf(const Song& s, int degree) {
+  int d = degree - 1;
+  std::vector<int> c;
+  for (int k = 0; k < 4; ++k) {
+    int v = scaleNote(s.mode.chordScale, d + 2 * k);
+    if (k > 0)
+      while (!inScale(s.mode.melodyScale, v)) ++v;
+    c.push_back(v);
+  }
+  return c;
+}
+
+bool inTriad(const std::vector<int>& chord, int interval) {
+  for (size_t k = 0; k < 3; ++k)
+    if (mod12(interval - chord[k]) == 0) return true;
   return false;
 }
 
 struct Note {
   int step;     // from the start of the section
   int length;   // in steps
-  int pitch;    // MIDI
+  int degree;   // on the melody scale, from the melody's lowest note
   float velocity;
 };
 
@@ -132,21 +192,21 @@ std::vector<std::pair<int, int>> barRhythm(const Song& s, Rng& rng, bool closing
   return r;
 }
 
-// The melody of a section: eight bars, the first phrase answered by the last.
-std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progression, uint32_t seed) {
+int melodyLow(const Song& s) { return s.root + 12 > kHighestLowNote ? s.root : s.root + 12; }
+int melodySpan(const Song& s) { return int(s.mode.melodyScale.size()) * kMelodyOctaves2 / 2; }
+int melodyPitch(const Song& s, int degree) { return melodyLow(s) + scaleNote(s.mode.melodyScale, degree); }
+
+// The melody of a section: the first phrase comes back in the second half, then closes differently.
+std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progression, int bars, uint32_t seed) {
   Rng rng(seed);
-  int bars = int(progression.size()) * kSectionRepeats;
   int bar = s.stepsPerBar();
   const auto& scale = s.mode.melodyScale;
-  int size = int(scale.size());
-  int low = s.root + 12 > kHighestLowNote ? s.root : s.root + 12;
-  const int span = int(scale.size()) * kMelodyOctaves2 / 2;  // scale steps above `low`
-  int idx = size;  // start around the octave above the tonic
+  const int span = melodySpan(s);
+  int idx = int(scale.size());  // start around the octave above the tonic
   int direction = 1;
   std::vector<std::vector<Note>> byBar(static_cast<size_t>(bars));
   for (int b = 0; b < bars; ++b) {
-    // The second half repeats the opening phrase, then closes differently.
-    if (b >= bars / 2 && b < bars / 2 + 2 && b - bars / 2 < int(byBar.size())) {
+    if (bars >= 8 && b >= bars / 2 && b < bars / 2 + 2) {
       for (Note n : byBar[size_t(b - bars / 2)]) {
         n.step += (bars / 2) * bar;
         byBar[size_t(b)].push_back(n);
@@ -162,7 +222,7 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
         int best = idx, bestDist = 99;
         for (int k = 0; k <= span; ++k) {
           int dist = std::abs(k - idx) + (rng.uniform() < 0.25 ? rng.below(3) : 0);
-          if (inChord(chord, scaleNote(scale, k)) && dist < bestDist) best = k, bestDist = dist;
+          if (inTriad(chord, scaleNote(scale, k)) && dist < bestDist) best = k, bestDist = dist;
         }
         idx = best;
       } else {
@@ -172,65 +232,175 @@ std::vector<Note> composeMelody(const Song& s, const std::vector<int>& progressi
       if (idx < 0) idx = 1, direction = 1;
       if (idx > span) idx = span - 1, direction = -1;
       float vel = strong ? 0.9f : 0.7f + 0.15f * float(rng.uniform());
-      byBar[size_t(b)].push_back({b * bar + start, len, low + scaleNote(scale, idx), vel});
+      byBar[size_t(b)].push_back({b * bar + start, len, idx, vel});
     }
     if (b == bars - 1 && !byBar[size_t(b)].empty()) {
-      // The section ends on the tonic (or the chord's root) for a sense of arrival.
-      // The octave of the tonic (or of the chord's root) nearest the line.
-      int home = inChord(chord, 0) ? 0 : chord[0] % 12;
-      int last = byBar[size_t(b)].back().pitch;
-      int tonic = low + home + (std::abs(low + home + 12 - last) < std::abs(low + home - last) ? 12 : 0);
-      byBar[size_t(b)].back().pitch = tonic;
+      // The section ends on the nearest tonic for a sense of arrival.
+      Note& last = byBar[size_t(b)].back();
+      int size = int(scale.size());
+      int down = int(std::floor(double(last.degree) / size)) * size;
+      last.degree = (last.degree - down) * 2 > size && down + size <= span ? down + size : down;
     }
   }
   std::vector<Note> out;
   for (auto& v : byBar) out.insert(out.end(), v.begin(), v.end());
-  (void)size;
   return out;
 }
 
-// Bass steps for a bar: (step, length, interval above the chord root).
-std::vector<std::array<int, 3>> bassPattern(const Song& s) {
+// The melody when its section comes back: some passing notes move a step, some long notes
+// split with a step towards the next, and the last two bars are composed afresh.
+std::vector<Note> varyMelody(const Song& s, const std::vector<Note>& theme, const std::vector<int>& progression,
+                             int bars, int pass, uint32_t seed) {
+  if (pass == 0) return theme;
+  Rng rng(seed);
+  int bar = s.stepsPerBar(), span = melodySpan(s);
+  std::vector<Note> fresh = composeMelody(s, progression, bars, seed ^ 0x9E3779B9u);
+  int cut = (bars - 2) * bar;
+  std::vector<Note> out;
+  for (size_t i = 0; i < theme.size(); ++i) {
+    Note n = theme[i];
+    if (n.step >= cut) continue;
+    bool strong = n.step % (kStepsPerBeat * 2) == 0;
+    if (!strong && rng.uniform() < kVaryNeighbour) n.degree = std::clamp(n.degree + (rng.below(2) ? 1 : -1), 0, span);
+    if (n.length >= 4 && rng.uniform() < kVarySplit) {
+      int next = i + 1 < theme.size() ? theme[i + 1].degree : n.degree;
+      Note second = n;
+      n.length /= 2;
+      second.step += n.length;
+      second.length -= n.length;
+      second.degree = std::clamp(n.degree + (next > n.degree ? 1 : next < n.degree ? -1 : 1), 0, span);
+      second.velocity *= 0.85f;
+      out.push_back(n);
+      out.push_back(second);
+      continue;
+    }
+    out.push_back(n);
+  }
+  for (const Note& n : fresh)
+    if (n.step >= cut) out.push_back(n);
+  return out;
+}
+
+// A seventh chord voiced within the pad's range, each voice moving as little as it can from
+// the chord before (the first chord sits round the middle of the range).
+std::vector<int> voiceChord(const Song& s, const std::vector<int>& chord, const std::vector<int>& previous) {
+  std::vector<std::vector<int>> options(chord.size());
+  for (size_t k = 0; k < chord.size(); ++k)
+    for (int p = s.root + kPadLow - 12; p <= s.root + kPadHigh; ++p)
+      if (p >= s.root + kPadLow && mod12(p - s.root - chord[k]) == 0) options[k].push_back(p);
+  std::vector<int> best, pick(chord.size());
+  double bestCost = 1e9;
+  auto cost = [&](std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    double c = 0;
+    for (size_t k = 0; k + 1 < v.size(); ++k)
+      if (v[k + 1] - v[k] < 2) c += 6;  // no seconds squeezed together
+    if (v.back() - v.front() > 14) c += 4;
+    if (previous.size() == v.size())
+      for (size_t k = 0; k < v.size(); ++k) c += std::abs(v[k] - previous[k]);
+    else
+      for (int p : v) c += 0.5 * std::abs(p - (s.root + kPadCentre));
+    return c;
+  };
+  std::function<void(size_t)> search = [&](size_t k) {
+    if (k == chord.size()) {
+      double c = cost(pick);
+      if (c < bestCost) bestCost = c, best = pick;
+      return;
+    }
+    for (int p : options[k]) pick[k] = p, search(k + 1);
+  };
+  search(0);
+  std::sort(best.begin(), best.end());
+  return best;
+}
+
+// Bass steps for a bar: (step, length, tone), tone 0 root, 1 the chord's fifth, 2 octave,
+// 3 a step leading to the next chord's root.
+enum BassTone { kRoot, kFifth, kOctave, kApproach };
+std::vector<std::array<int, 3>> bassPattern(const Song& s, const Role& role) {
   int bar = s.stepsPerBar();
-  if (s.beats == 3) return {{0, 4, 0}, {4, 4, 7}, {8, 4, 12}};
+  if (role.drums == Feel::Breakdown) return {{0, bar, kRoot}};
+  if (s.beats == 3) {
+    if (role.busyBass) return {{0, 4, kRoot}, {4, 4, kFifth}, {8, 2, kOctave}, {10, 2, kApproach}};
+    return {{0, 4, kRoot}, {4, 4, kFifth}, {8, 4, kOctave}};
+  }
+  std::vector<std::array<int, 3>> p;
   if (s.bass == "sawbass") {
-    std::vector<std::array<int, 3>> p;
-    for (int st = 0; st < bar; st += 2) p.push_back({st, 2, st >= bar - 4 ? 7 : 0});
+    for (int st = 0; st < bar; st += 2) p.push_back({st, 2, st >= bar - 4 ? (role.busyBass ? kApproach : kFifth) : kRoot});
+    if (role.busyBass) p[size_t(bar / 4)][2] = kFifth;
     return p;
   }
   if (s.bass == "squarebass") {
-    std::vector<std::array<int, 3>> p;
-    for (int st = 0; st < bar; st += 2) p.push_back({st, 2, (st / 2) % 2 ? 12 : 0});
+    for (int st = 0; st < bar; st += 2) p.push_back({st, 2, (st / 2) % 2 ? kOctave : kRoot});
+    if (role.busyBass) p.back()[2] = kApproach, p[size_t(p.size() / 2 + 1)][2] = kFifth;
     return p;
   }
-  if (s.bass == "sinebass") return {{0, 6, 0}, {6, 2, 0}, {8, 8, 7}};
-  return {{0, 3, 0}, {6, 2, 0}, {8, 4, 7}, {12, 2, 0}, {14, 2, 12}};
+  if (s.bass == "sinebass") {
+    if (role.busyBass) return {{0, 6, kRoot}, {6, 2, kRoot}, {8, 6, kFifth}, {14, 2, kApproach}};
+    return {{0, 6, kRoot}, {6, 2, kRoot}, {8, 8, kFifth}};
+  }
+  if (role.busyBass) return {{0, 3, kRoot}, {6, 2, kOctave}, {8, 4, kFifth}, {12, 2, kRoot}, {14, 2, kApproach}};
+  return {{0, 3, kRoot}, {6, 2, kRoot}, {8, 4, kFifth}, {12, 2, kRoot}, {14, 2, kOctave}};
 }
 
-struct DrumHit {
-  Drum drum;
-  float velocity;
+// Sixteen-step patterns: for each drum, a string with 'x' (accent), 'o' (normal), '.' (none).
+using Pattern = std::vector<std::pair<Drum, std::string>>;
+struct DrumStyle {
+  Pattern main, alt, sparse;  // the A sections, the B and C sections, the breakdown
+  Drum fill1, fill2;
 };
 
-// Sixteen-step patterns: for each drum, a string with 'x' (accent), 'o' (normal), '.' (none).
-const std::map<std::string, std::vector<std::pair<Drum, std::string>>>& drumStyles() {
-  static const std::map<std::string, std::vector<std::pair<Drum, std::string>>> table = {
-      {"rock", {{Drum::Kick, "x.......x.o....."}, {Drum::Snare, "....x.......x..."}, {Drum::Hat, "o.o.o.o.o.o.o.o."}}},
+const std::map<std::string, DrumStyle>& drumStyles() {
+  static const std::map<std::string, DrumStyle> table = {
+      {"rock",
+       {{{Drum::Kick, "x.......x.o....."}, {Drum::Snare, "....x.......x..."}, {Drum::Hat, "o.o.o.o.o.o.o.o."}},
+        {{Drum::Kick, "x.....o.x.o...o."}, {Drum::Snare, "....x.......x..o"}, {Drum::OpenHat, "o...o...o...o..."},
+         {Drum::Hat, "..o...o...o...o."}},
+        {{Drum::Kick, "x..............."}, {Drum::Hat, "....o.......o..."}},
+        Drum::Snare, Drum::Tom}},
       {"disco",
-       {{Drum::Kick, "x...x...x...x..."}, {Drum::Clap, "....x.......x..."}, {Drum::OpenHat, "..o...o...o...o."},
-        {Drum::Hat, "o...o...o...o..."}}},
+       {{{Drum::Kick, "x...x...x...x..."}, {Drum::Clap, "....x.......x..."}, {Drum::OpenHat, "..o...o...o...o."},
+         {Drum::Hat, "o...o...o...o..."}},
+        {{Drum::Kick, "x...x...x...x..."}, {Drum::Clap, "....x.......x.o."}, {Drum::OpenHat, "..o...o...o...o."},
+         {Drum::Hat, "oooooooooooooooo"}},
+        {{Drum::Hat, "..o...o...o...o."}},
+        Drum::Clap, Drum::Tom}},
       {"calypso",
-       {{Drum::Kick, "x.....o.x.....o."}, {Drum::Rim, "...o..o...o.o..."}, {Drum::Shaker, "oooooooooooooooo"}}},
+       {{{Drum::Kick, "x.....o.x.....o."}, {Drum::Rim, "...o..o...o.o..."}, {Drum::Shaker, "oooooooooooooooo"}},
+        {{Drum::Kick, "x.....o.x..o..o."}, {Drum::Rim, "...o..o.o.o.o..o"}, {Drum::Tom, "..............o."},
+         {Drum::Shaker, "o.o.o.o.o.o.o.o."}},
+        {{Drum::Shaker, "o...o...o...o..."}},
+        Drum::Rim, Drum::Tom}},
       {"tabla",
-       {{Drum::Tom, "x..o..o...o....."}, {Drum::LowTom, "........x......."}, {Drum::Rim, "............o.o."},
-        {Drum::Shaker, "..o...o...o...o."}}},
-      {"taiko", {{Drum::LowTom, "x.......x......."}, {Drum::Tom, "......o.....o.o."}, {Drum::Rim, "....o.......o..."}}},
+       {{{Drum::Tom, "x..o..o...o....."}, {Drum::LowTom, "........x......."}, {Drum::Rim, "............o.o."},
+         {Drum::Shaker, "..o...o...o...o."}},
+        {{Drum::Tom, "x.oo..o.x.o..o.."}, {Drum::LowTom, "x.......x..x...."}, {Drum::Rim, "....o.......o.o."},
+         {Drum::Shaker, "o.o.o.o.o.o.o.o."}},
+        {{Drum::LowTom, "x..............."}, {Drum::Shaker, "........o......."}},
+        Drum::Tom, Drum::Rim}},
+      {"taiko",
+       {{{Drum::LowTom, "x.......x......."}, {Drum::Tom, "......o.....o.o."}, {Drum::Rim, "....o.......o..."}},
+        {{Drum::LowTom, "x..x....x.x....."}, {Drum::Tom, "....o.o.....o.oo"}, {Drum::Rim, "..o...o...o...o."}},
+        {{Drum::LowTom, "x..............."}, {Drum::Rim, "........o......."}},
+        Drum::Tom, Drum::LowTom}},
       {"march",
-       {{Drum::Kick, "x.......x......."}, {Drum::Snare, "....x.......x.oo"}, {Drum::Hat, "o...o...o...o..."}}},
+       {{{Drum::Kick, "x.......x......."}, {Drum::Snare, "....x.......x.oo"}, {Drum::Hat, "o...o...o...o..."}},
+        {{Drum::Kick, "x.......x...x..."}, {Drum::Snare, "..o.x..o..o.x.oo"}, {Drum::Hat, "o.o.o.o.o.o.o.o."}},
+        {{Drum::Snare, "............o.oo"}},
+        Drum::Snare, Drum::Snare}},
       {"shuffle",
-       {{Drum::Kick, "x.......x.o....."}, {Drum::Snare, "....o.......o..."}, {Drum::Hat, "o.o.o.o.o.o.o.o."}}},
-      {"soft", {{Drum::Kick, "x..........."}, {Drum::Shaker, "....o...o..."}, {Drum::Rim, "........o..."}}},
-      {"none", {}},
+       {{{Drum::Kick, "x.......x.o....."}, {Drum::Snare, "....o.......o..."}, {Drum::Hat, "o.o.o.o.o.o.o.o."}},
+        {{Drum::Kick, "x.....o.x.o....."}, {Drum::Snare, "....o.......o..o"}, {Drum::Rim, "..o.......o....."},
+         {Drum::OpenHat, "o.......o......."}, {Drum::Hat, "..o.o.o...o.o.o."}},
+        {{Drum::Hat, "o...o...o...o..."}},
+        Drum::Snare, Drum::Tom}},
+      {"soft",
+       {{{Drum::Kick, "x..........."}, {Drum::Shaker, "....o...o..."}, {Drum::Rim, "........o..."}},
+        {{Drum::Kick, "x.....o....."}, {Drum::Shaker, "..o.o.o.o.o."}, {Drum::Rim, "....o...o..."}},
+        {{Drum::Shaker, "....o...o..."}},
+        Drum::Rim, Drum::Shaker}},
+      {"none", {{}, {}, {}, Drum::Rim, Drum::Rim}},
   };
   return table;
 }
@@ -241,10 +411,20 @@ double stepTime(const Song& s, int step) {
   return t;
 }
 
+// The dry mix in stereo and the reverb's send.
 struct Mix {
-  Buffer lead, bass, pad, drums;
+  Stereo dry;
+  Buffer send;
   Score* score = nullptr;
-  explicit Mix(size_t n) : lead(n), bass(n), pad(n), drums(n) {}
+  explicit Mix(size_t n) : dry{Buffer(n), Buffer(n)}, send(n) {}
+  // Equal-power pan from -1 (left) to 1 (right).
+  void add(const Buffer& note, double t, float gain, double pan, double sendLevel) {
+    double a = (std::clamp(pan, -1.0, 1.0) + 1) * kPi / 4;
+    int64_t at = int64_t(std::lround(t * kRate));
+    mixInto(dry[0], note, at, float(gain * std::cos(a) * std::sqrt(2.0)));
+    mixInto(dry[1], note, at, float(gain * std::sin(a) * std::sqrt(2.0)));
+    if (sendLevel > 0) mixInto(send, note, at, float(gain * sendLevel));
+  }
   void note(const char* part, double t, double len, int pitch) {
     if (score) score->notes.push_back({part, t, len, pitch});
   }
@@ -254,155 +434,236 @@ void playMelody(const Song& s, const std::vector<Note>& notes, double offset, in
   for (const Note& n : notes) {
     double t = offset + stepTime(s, n.step);
     double len = n.length * s.stepSeconds() * 0.92;
-    Buffer b = playNote(s.lead, midiToHz(n.pitch + transpose), len, n.velocity, rng);
-    mix.note("lead", t, len, n.pitch + transpose);
-    mixInto(mix.lead, b, int64_t(t * kRate), kLeadGain);
+    int pitch = melodyPitch(s, n.degree) + transpose;
+    mix.add(playNote(s.lead, midiToHz(pitch), len, n.velocity, rng), t, kLeadGain, kLeadPan, kLeadSend);
+    mix.note("lead", t, len, pitch);
   }
 }
 
-void playBar(const Song& s, int degree, double barStart, bool fill, bool withPad, Mix& mix, Rng& rng) {
-  std::vector<int> chord = chordOf(s, degree);
-  int bassRoot = s.root - 12 + chord[0];
-  if (bassRoot > s.root - 5) bassRoot -= 12;
-  for (auto [step, len, interval] : bassPattern(s)) {
-    Buffer b = playNote(s.bass, midiToHz(bassRoot + interval), len * s.stepSeconds() * 0.9, 0.9f, rng);
-    mix.note("bass", barStart + stepTime(s, step), len * s.stepSeconds(), bassRoot + interval);
-    mixInto(mix.bass, b, int64_t((barStart + stepTime(s, step)) * kRate), kBassGain);
-  }
-  double barSeconds = s.stepsPerBar() * s.stepSeconds();
-  if (withPad && s.pad != "none") {
-    if (s.pad == "bell") {
-      for (int k = 0; k < s.beats; ++k) {
-        int pitch = s.root + 12 + chord[size_t(k) % 3];
-        Buffer b = playNote("bell", midiToHz(pitch), s.stepSeconds() * 2, 0.6f, rng);
-        mix.note("pad", barStart + k * kStepsPerBeat * s.stepSeconds(), s.stepSeconds() * 2, pitch);
-        mixInto(mix.pad, b, int64_t((barStart + k * kStepsPerBeat * s.stepSeconds()) * kRate), kPadGain);
-      }
-    } else if (s.pad == "flute") {
-      Buffer b = playNote("flute", midiToHz(s.root + 12 + chord[1]), barSeconds * 0.95, 0.6f, rng);
-      mix.note("pad", barStart, barSeconds, s.root + 12 + chord[1]);
-      mixInto(mix.pad, b, int64_t(barStart * kRate), kPadGain);
-    } else {
-      for (int c : chord) {
-        Buffer b = playNote(s.pad, midiToHz(s.root + c), barSeconds * 0.98, 0.6f, rng);
-        mix.note("pad", barStart, barSeconds, s.root + c);
-        if (s.pad == "drone") mix.note("pad", barStart, barSeconds, s.root + c + 7);  // the drone's own fifth
-        mixInto(mix.pad, b, int64_t(barStart * kRate), kPadGain);
-      }
+// The counter-melody: a slow line under the tune on the chords' thirds and sevenths, moving
+// by the smallest step to the next chord.
+void playCounter(const Song& s, const std::vector<int>& chord, double barStart, int* last, Mix& mix, Rng& rng) {
+  int halves = s.beats == 3 ? 1 : 2;
+  int steps = s.stepsPerBar() / halves;
+  for (int h = 0; h < halves; ++h) {
+    int best = *last, bestCost = 99;
+    for (int p = s.root + kCounterLow; p <= s.root + kCounterHigh; ++p) {
+      int iv = mod12(p - s.root);
+      bool guide = iv == mod12(chord[1]) || iv == mod12(chord[3]);
+      bool tone = guide || iv == mod12(chord[2]) || iv == mod12(chord[0]);
+      if (!tone) continue;
+      int cost = std::abs(p - *last) + (guide ? 0 : 3) + (p == *last && h == 1 ? 2 : 0);
+      if (cost < bestCost) best = p, bestCost = cost;
     }
+    *last = best;
+    double t = barStart + stepTime(s, h * steps);
+    double len = steps * s.stepSeconds() * 0.95;
+    mix.add(playNote(s.counter, midiToHz(best), len, 0.7f + 0.1f * float(rng.uniform()), rng), t, kCounterGain,
+            kCounterPan, kCounterSend);
+    mix.note("counter", t, len, best);
   }
+}
+
+void playPad(const Song& s, const std::vector<int>& voices, double barStart, float gain, Mix& mix, Rng& rng) {
+  double barSeconds = s.barSeconds();
+  auto panOf = [&](size_t k) { return voices.size() < 2 ? 0.0 : -kPadSpread + 2 * kPadSpread * double(k) / double(voices.size() - 1); };
+  if (s.pad == "bell") {
+    // Arpeggiated, one voice a beat, rising then falling.
+    for (int k = 0; k < s.beats; ++k) {
+      size_t v = size_t(k % int(voices.size()));
+      if ((k / int(voices.size())) % 2) v = voices.size() - 1 - v;
+      double t = barStart + k * kStepsPerBeat * s.stepSeconds();
+      mix.add(playNote("bell", midiToHz(voices[v] + 12), s.stepSeconds() * 2, 0.6f, rng), t, gain, panOf(v), kPadSend);
+      mix.note("pad", t, s.stepSeconds() * 2, voices[v] + 12);
+    }
+    return;
+  }
+  for (size_t k = 0; k < voices.size(); ++k) {
+    mix.add(playNote(s.pad, midiToHz(voices[k]), barSeconds * 0.98, 0.6f, rng), barStart, gain, panOf(k), kPadSend);
+    mix.note("pad", barStart, barSeconds, voices[k]);
+  }
+}
+
+int bassPitch(const Song& s, const std::vector<int>& chord, const std::vector<int>& next, int tone) {
+  int root = s.root - 12 + chord[0];
+  if (root > s.root - 5) root -= 12;
+  switch (tone) {
+    case kFifth: return root + (chord[2] - chord[0]);
+    case kOctave: return root + 12;
+    case kApproach: {
+      // The scale note next to the coming root, from below or above, whichever is nearer.
+      int target = s.root - 12 + next[0];
+      if (target > s.root - 5) target -= 12;
+      int below = target - 1, above = target + 1;
+      while (!inScale(s.mode.chordScale, below - s.root)) --below;
+      while (!inScale(s.mode.chordScale, above - s.root)) ++above;
+      return std::abs(below - root) <= std::abs(above - root) ? below : above;
+    }
+    default: return root;
+  }
+}
+
+void playBass(const Song& s, const Role& role, const std::vector<int>& chord, const std::vector<int>& next,
+              double barStart, Mix& mix, Rng& rng) {
+  for (auto [step, len, tone] : bassPattern(s, role)) {
+    int pitch = bassPitch(s, chord, next, tone);
+    double t = barStart + stepTime(s, step);
+    mix.add(playNote(s.bass, midiToHz(pitch), len * s.stepSeconds() * 0.9, 0.9f, rng), t, kBassGain, 0, kBassSend);
+    mix.note("bass", t, len * s.stepSeconds(), pitch);
+  }
+}
+
+double drumPan(Drum d) {
+  switch (d) {
+    case Drum::Hat: case Drum::OpenHat: case Drum::Shaker: return kHatPan;
+    case Drum::Tom: return -kTomSpread;
+    case Drum::LowTom: return kTomSpread;
+    default: return 0;
+  }
+}
+
+void hit(const Song& s, Drum d, float vel, double t, Mix& mix, Rng& rng) {
+  (void)s;
+  mix.add(playDrum(d, vel, rng), t, kDrumGain, drumPan(d), kDrumSend);
+  mix.note("drums", t, 0, int(d));
+}
+
+// A bar of drums; the last bar of a section ends in a fill, the breakdown's builds back in.
+void playDrums(const Song& s, const Role& role, bool fill, bool build, double barStart, Mix& mix, Rng& rng) {
   auto style = drumStyles().find(s.drums);
   if (style == drumStyles().end()) return;
+  const DrumStyle& st = style->second;
+  const Pattern& pattern = role.drums == Feel::Main ? st.main : role.drums == Feel::Alt ? st.alt : st.sparse;
   int bar = s.stepsPerBar();
+  int fillFrom = build ? bar / 2 : bar - kStepsPerBeat;
   for (int step = 0; step < bar; ++step) {
-    bool inFill = fill && step >= bar - kStepsPerBeat;
     double t = barStart + stepTime(s, step);
-    if (inFill) {
-      Buffer b = playDrum(step % 2 ? Drum::Tom : Drum::Snare, 0.5f + 0.12f * float(step - (bar - kStepsPerBeat)), rng);
-      mix.note("drums", t, 0, int(step % 2 ? Drum::Tom : Drum::Snare));
-      mixInto(mix.drums, b, int64_t(t * kRate), kDrumGain);
+    if ((fill || build) && step >= fillFrom && !pattern.empty()) {
+      float rise = float(step - fillFrom) / float(bar - fillFrom);
+      if (build || step % 2 == 0 || step == bar - 1)
+        hit(s, (step / 2) % 2 ? st.fill2 : st.fill1, 0.45f + 0.5f * rise, t, mix, rng);
       continue;
     }
-    for (const auto& [drum, pattern] : style->second) {
-      char c = pattern[size_t(step) % pattern.size()];
+    for (const auto& [drum, line] : pattern) {
+      char c = line[size_t(step) % line.size()];
       if (c == '.') continue;
-      Buffer b = playDrum(drum, c == 'x' ? 1.0f : 0.6f, rng);
-      mix.note("drums", t, 0, int(drum));
-      mixInto(mix.drums, b, int64_t(t * kRate), kDrumGain);
+      hit(s, drum, c == 'x' ? 1.0f : 0.6f, t, mix, rng);
     }
   }
 }
 
-// A light room reverb (four combs into two all-passes).
-Buffer reverb(const Buffer& in) {
-  const int combs[] = {558, 594, 638, 678};
+// A light room reverb (four combs into two all-passes), one per side with a little spread,
+// run round the loop twice so that its start carries the end's tail.
+Buffer reverb(const Buffer& in, int spread) {
+  const int combs[] = {558, 594, 638, 678};  // at 22.05 kHz, scaled to the rate below
   const int passes[] = {278, 220};
-  Buffer out(in.size());
+  double scale = kRate / 22050.0;
+  size_t n = in.size();
+  Buffer out(n);
   for (int d : combs) {
-    std::vector<float> line(static_cast<size_t>(d));
+    std::vector<float> line(static_cast<size_t>(std::lround((d + spread) * scale)));
     size_t k = 0;
     float lp = 0;
-    for (size_t i = 0; i < in.size(); ++i) {
-      float y = line[k];
-      lp = 0.7f * y + 0.3f * lp;
-      line[k] = in[i] + 0.8f * lp;
-      out[i] += y * 0.25f;
-      k = (k + 1) % line.size();
-    }
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t i = 0; i < n; ++i) {
+        float y = line[k];
+        lp = 0.7f * y + 0.3f * lp;
+        line[k] = in[i] + 0.8f * lp;
+        if (pass == 1) out[i] += y * 0.25f;
+        k = (k + 1) % line.size();
+      }
   }
   for (int d : passes) {
-    std::vector<float> line(static_cast<size_t>(d));
+    std::vector<float> line(static_cast<size_t>(std::lround((d + spread) * scale)));
     size_t k = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
-      float buf = line[k];
-      float y = -out[i] + buf;
-      line[k] = out[i] + buf * 0.5f;
-      out[i] = y;
-      k = (k + 1) % line.size();
-    }
+    Buffer result(n);
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t i = 0; i < n; ++i) {
+        float buf = line[k];
+        float y = -out[i] + buf;
+        line[k] = out[i] + buf * 0.5f;
+        if (pass == 1) result[i] = y;
+        k = (k + 1) % line.size();
+      }
+    out = std::move(result);
   }
   return out;
+}
+
+// Adds what lies past the loop point onto the start, and cuts the buffer there.
+void wrapTail(Buffer& b, size_t total) {
+  for (size_t i = total; i < b.size(); ++i) b[(i - total) % total] += b[i];
+  b.resize(total);
 }
 
 }  // namespace
 
-Buffer renderMusic(const nlohmann::json& recipe, double seconds, Score* score) {
+bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std::string* error, Score* score) {
   Song s = readSong(recipe);
-  size_t total = size_t(std::max(1.0, seconds * kRate));
-  // Render a little past the end so ringing notes are whole, then cut.
-  Mix mix(total + kRate * 2);
+  double barSeconds = s.barSeconds();
+  int bars = s.bars();
+  if (bars <= 0 || std::fabs(bars * barSeconds - seconds) > kLengthTolerance) {
+    *error = "length " + std::to_string(seconds) + " s is not the form's " + std::to_string(bars) + " bars (" +
+             std::to_string(bars * barSeconds) + " s)";
+    return false;
+  }
+  size_t total = size_t(std::lround(seconds * kRate));
+  Mix mix(total + size_t(kTail * kRate));
   mix.score = score;
-  if (score) *score = {s.root, s.mode.melodyScale, s.stepsPerBar() * s.stepSeconds(), {}};
+  if (score) *score = {s.root, s.mode.melodyScale, barSeconds, {}};
   Rng rng(s.seed);
-  std::map<std::string, std::vector<Note>> melodies;
+  std::map<char, std::vector<Note>> themes;
   uint32_t salt = 0;
-  for (const auto& [name, prog] : s.sections) melodies[name] = composeMelody(s, prog, s.seed * 7919u + (++salt) * 104729u);
+  for (const auto& [letter, prog] : s.sections)
+    themes[letter] = composeMelody(s, prog, s.barsOf(letter), s.seed * 7919u + (++salt) * 104729u);
 
-  double barSeconds = s.stepsPerBar() * s.stepSeconds();
+  std::map<char, int> passes;
+  std::vector<int> voices;
+  int counterLast = s.root + (kCounterLow + kCounterHigh) / 2;
   int bar = 0;
-  int cycle = 0;
-  while (bar * barSeconds < seconds) {
-    for (char letter : s.form) {
-      std::string name(1, letter);
-      if (!s.sections.count(name)) continue;
-      const auto& prog = s.sections[name];
-      int bars = int(prog.size()) * kSectionRepeats;
-      double start = bar * barSeconds;
-      if (start >= seconds) break;
-      // On later passes the melody sometimes climbs an octave for lift.
-      int transpose = (cycle % 2 == 1 && letter != s.form[0] && s.root + 12 <= kHighestLift) ? 12 : 0;
-      if (bar >= kIntroBars) playMelody(s, melodies[name], start, transpose, mix, rng);
-      else {
-        // Skip the melody notes of the intro bars only.
-        std::vector<Note> later;
-        for (const Note& n : melodies[name])
-          if (n.step >= kIntroBars * s.stepsPerBar()) later.push_back(n);
-        playMelody(s, later, start, transpose, mix, rng);
-      }
-      for (int b = 0; b < bars; ++b) {
-        double t = (bar + b) * barSeconds;
-        if (t >= seconds) break;
-        bool fill = b == bars - 1;
-        playBar(s, prog[size_t(b) % prog.size()], t, fill, bar + b >= 1, mix, rng);
-      }
-      bar += bars;
+  for (size_t f = 0; f < s.form.size(); ++f) {
+    char letter = s.form[f];
+    if (!s.sections.count(letter)) continue;
+    const auto& prog = s.sections[letter];
+    Role role = roleOf(letter);
+    int pass = passes[letter]++;
+    int sectionBars = s.barsOf(letter);
+    double start = bar * barSeconds;
+    if (role.lead) {
+      uint32_t seed = s.seed * 31337u + uint32_t(letter) * 7u + uint32_t(pass) * 104723u;
+      std::vector<Note> melody = varyMelody(s, themes[letter], prog, sectionBars, pass, seed);
+      // The last return of a theme climbs an octave for lift, where the range allows.
+      bool lastReturn = pass > 0 && s.form.find(letter, f + 1) == std::string::npos;
+      int transpose = lastReturn && letter == 'A' && melodyLow(s) + 12 <= kHighestLift + 12 && s.root + 12 <= kHighestLift ? 12 : 0;
+      playMelody(s, melody, start, transpose, mix, rng);
     }
-    ++cycle;
-    if (s.form.empty()) break;
+    bool counter = !s.counter.empty() && (role.counterAlways || pass > 0);
+    char nextLetter = s.form[(f + 1) % s.form.size()];
+    for (int b = 0; b < sectionBars; ++b) {
+      double t = (bar + b) * barSeconds;
+      const std::vector<int> chord = chordOf(s, prog[size_t(b) % prog.size()]);
+      int nextDegree = b + 1 < sectionBars ? prog[size_t(b + 1) % prog.size()]
+                                           : (s.sections.count(nextLetter) ? s.sections[nextLetter][0] : prog[0]);
+      voices = voiceChord(s, chord, voices);
+      if (s.pad != "none") playPad(s, voices, t, role.drums == Feel::Breakdown ? kPadGain * kBreakdownPadBoost : kPadGain, mix, rng);
+      playBass(s, role, chord, chordOf(s, nextDegree), t, mix, rng);
+      if (counter) playCounter(s, chord, t, &counterLast, mix, rng);
+      bool last = b == sectionBars - 1;
+      playDrums(s, role, last && role.drums != Feel::Breakdown, last && role.drums == Feel::Breakdown, t, mix, rng);
+    }
+    bar += sectionBars;
   }
 
-  Buffer wetIn(mix.lead.size());
-  for (size_t i = 0; i < wetIn.size(); ++i) wetIn[i] = mix.lead[i] + mix.pad[i] + 0.3f * mix.drums[i];
-  Buffer wet = reverb(wetIn);
-  Buffer out(total);
-  for (size_t i = 0; i < total; ++i)
-    out[i] = mix.lead[i] + mix.bass[i] + mix.pad[i] + mix.drums[i] + float(kReverbWet) * wet[i];
-  for (size_t i = 0; i < total; ++i) {
-    double t = double(i) / kRate;
-    double g = std::min({1.0, t / kFadeIn, (seconds - t) / kFadeOut});
-    out[i] *= float(std::max(0.0, g));
+  for (auto& c : mix.dry) wrapTail(c, total);
+  wrapTail(mix.send, total);
+  Stereo result;
+  for (int c = 0; c < 2; ++c) {
+    Buffer w = reverb(mix.send, c == 0 ? 0 : kStereoSpread);
+    result[size_t(c)].resize(total);
+    for (size_t i = 0; i < total; ++i) result[size_t(c)][i] = mix.dry[size_t(c)][i] + float(kReverbWet) * w[i];
   }
-  return out;
+  *out = std::move(result);
+  return true;
 }
 
 }  // namespace synth

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
+constexpr double kPluckExcitation = 0.9;  // peak of a pluck's starting shape
 
 struct Envelope {
   double attack = 0.005, decay = 0.1, sustain = 0.8, release = 0.08;
@@ -36,8 +37,20 @@ double struck(double t, double attack, double halfLife) {
 }
 
 double wrap(double p) { return p - std::floor(p); }
-double saw(double p) { return 2 * wrap(p) - 1; }
-double square(double p, double duty = 0.5) { return wrap(p) < duty ? 1 : -1; }
+// The polynomial step residual: subtracted at a wave's jumps, it takes out what would alias.
+double blep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+double saw(double p, double dt) { return blepSaw(p, dt); }
+double square(double p, double dt, double duty = 0.5) { return blepPulse(p, dt, duty); }
 double triangle(double p) {
   double w = wrap(p);
   return w < 0.5 ? 4 * w - 1 : 3 - 4 * w;
@@ -45,9 +58,10 @@ double triangle(double p) {
 
 int samplesFor(double seconds) { return std::max(1, int(seconds * kRate)); }
 
-// An oscillator with an ADSR envelope and an optional vibrato.
+// An oscillator with an ADSR envelope and an optional vibrato. The wave is given its phase and
+// the phase step of the sample, for band limiting.
 Buffer oscillator(double hz, double seconds, float vel, const Envelope& env,
-                  const std::function<double(double)>& wave, double vibratoHz = 0, double vibratoDepth = 0,
+                  const std::function<double(double, double)>& wave, double vibratoHz = 0, double vibratoDepth = 0,
                   double vibratoDelay = 0.15) {
   int n = samplesFor(seconds + env.release);
   Buffer b(static_cast<size_t>(n));
@@ -57,7 +71,7 @@ Buffer oscillator(double hz, double seconds, float vel, const Envelope& env,
     double f = hz;
     if (vibratoHz > 0 && t > vibratoDelay) f *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
     phase += f / kRate;
-    b[size_t(i)] = float(vel * env.at(t, seconds) * wave(phase));
+    b[size_t(i)] = float(vel * env.at(t, seconds) * wave(phase, f / kRate));
   }
   return b;
 }
@@ -67,7 +81,22 @@ Buffer pluck(double hz, double seconds, float vel, double brightness, double rin
   int n = samplesFor(seconds + ring);
   int period = std::max(2, int(kRate / hz));
   std::vector<float> line(static_cast<size_t>(period));
-  for (auto& v : line) v = rng.noise();
+  // The excitation: noise softened by two low passes (brighter strings keep more highs), its
+  // mean taken out and brought back to full level, so the attack is a pluck and not a hiss.
+  double cutoff = std::min(kRate * 0.45, hz * (4 + 12 * brightness));
+  double a = 1 - std::exp(-kTwoPi * cutoff / kRate);
+  float y1 = 0, y2 = 0;
+  for (int warm = 0; warm < 2; ++warm)
+    for (auto& v : line) {
+      y1 += float(a) * (rng.noise() - y1);
+      y2 += float(a) * (y1 - y2);
+      v = y2;
+    }
+  double mean = 0, top = 1e-9;
+  for (float v : line) mean += v;
+  mean /= double(line.size());
+  for (auto& v : line) top = std::max(top, std::fabs(v - mean));
+  for (auto& v : line) v = float((v - mean) / top * kPluckExcitation);
   Buffer b(static_cast<size_t>(n));
   size_t idx = 0;
   float prev = 0;
@@ -101,7 +130,7 @@ Buffer fm(double hz, double seconds, float vel, double ratio, double index, doub
 }
 
 Buffer additive(double hz, double seconds, float vel, const Envelope& env, const std::vector<double>& partials) {
-  return oscillator(hz, seconds, vel, env, [&](double p) {
+  return oscillator(hz, seconds, vel, env, [&](double p, double) {
     double s = 0;
     for (size_t k = 0; k < partials.size(); ++k) s += partials[k] * std::sin(kTwoPi * p * double(k + 1));
     return s;
@@ -124,7 +153,7 @@ Buffer marimba(double hz, double seconds, float vel) {
 Buffer flute(double hz, double seconds, float vel, Rng& rng) {
   Envelope env{0.06, 0.1, 0.85, 0.12};
   Buffer b = oscillator(hz, seconds, vel, env,
-                        [](double p) { return std::sin(kTwoPi * p) + 0.2 * std::sin(2 * kTwoPi * p); }, 5.0, 0.006,
+                        [](double p, double) { return std::sin(kTwoPi * p) + 0.2 * std::sin(2 * kTwoPi * p); }, 5.0, 0.006,
                         0.2);
   // A little breath.
   float lp = 0;
@@ -138,8 +167,8 @@ Buffer flute(double hz, double seconds, float vel, Rng& rng) {
 
 Buffer strings(double hz, double seconds, float vel) {
   Envelope env{0.25, 0.2, 0.8, 0.4};
-  Buffer b = oscillator(hz, seconds, vel, env, [](double p) {
-    return (saw(p) + saw(p * 1.004 + 0.3) + saw(p * 0.996 + 0.6)) / 3;
+  Buffer b = oscillator(hz, seconds, vel, env, [](double p, double dt) {
+    return (saw(p, dt) + saw(p * 1.004 + 0.3, dt * 1.004) + saw(p * 0.996 + 0.6, dt * 0.996)) / 3;
   }, 5.5, 0.003, 0.3);
   lowpass(b, std::min(4000.0, hz * 4));
   lowpass(b, std::min(5000.0, hz * 6));
@@ -148,7 +177,7 @@ Buffer strings(double hz, double seconds, float vel) {
 
 Buffer reed(double hz, double seconds, float vel) {
   Envelope env{0.03, 0.1, 0.8, 0.1};
-  Buffer b = oscillator(hz, seconds, vel, env, [](double p) { return 0.6 * saw(p) + 0.4 * square(p, 0.3); }, 6.0,
+  Buffer b = oscillator(hz, seconds, vel, env, [](double p, double dt) { return 0.6 * saw(p, dt) + 0.4 * square(p, dt, 0.3); }, 6.0,
                         0.012, 0.12);
   lowpass(b, std::min(3000.0, hz * 5));
   return b;
@@ -159,29 +188,29 @@ using Maker = std::function<Buffer(double hz, double seconds, float vel, Rng& rn
 const std::map<std::string, Maker>& instruments() {
   static const std::map<std::string, Maker> table = {
       {"sine", [](double hz, double s, float v, Rng&) {
-         return oscillator(hz, s, v, {0.01, 0.1, 0.8, 0.08}, [](double p) { return std::sin(kTwoPi * p); });
+         return oscillator(hz, s, v, {0.01, 0.1, 0.8, 0.08}, [](double p, double) { return std::sin(kTwoPi * p); });
        }},
       {"triangle", [](double hz, double s, float v, Rng&) {
-         return oscillator(hz, s, v, {0.005, 0.1, 0.7, 0.06}, [](double p) { return triangle(p); });
+         return oscillator(hz, s, v, {0.005, 0.1, 0.7, 0.06}, [](double p, double) { return triangle(p); });
        }},
       {"square", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.6f, {0.005, 0.1, 0.7, 0.05}, [](double p) { return square(p); });
+         Buffer b = oscillator(hz, s, v * 0.6f, {0.005, 0.1, 0.7, 0.05}, [](double p, double dt) { return square(p, dt); });
          lowpass(b, 5000);
          return b;
        }},
       {"pulse", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.6f, {0.005, 0.15, 0.6, 0.06}, [](double p) { return square(p, 0.25); },
+         Buffer b = oscillator(hz, s, v * 0.6f, {0.005, 0.15, 0.6, 0.06}, [](double p, double dt) { return square(p, dt, 0.25); },
                                6, 0.008, 0.25);
          lowpass(b, 5000);
          return b;
        }},
       {"chip", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.55f, {0.002, 0.08, 0.5, 0.03}, [](double p) { return square(p, 0.125); });
+         Buffer b = oscillator(hz, s, v * 0.55f, {0.002, 0.08, 0.5, 0.03}, [](double p, double dt) { return square(p, dt, 0.125); });
          lowpass(b, 6000);
          return b;
        }},
       {"saw", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.6f, {0.01, 0.1, 0.7, 0.08}, [](double p) { return saw(p); });
+         Buffer b = oscillator(hz, s, v * 0.6f, {0.01, 0.1, 0.7, 0.08}, [](double p, double dt) { return saw(p, dt); });
          lowpass(b, 3500);
          return b;
        }},
@@ -198,7 +227,7 @@ const std::map<std::string, Maker>& instruments() {
       {"strings", [](double hz, double s, float v, Rng&) { return strings(hz, s, v); }},
       {"drone", [](double hz, double s, float v, Rng&) {
          Buffer b = oscillator(hz, s, v * 0.5f, {0.4, 0.2, 0.9, 0.5},
-                               [](double p) { return 0.5 * saw(p) + 0.5 * saw(p * 1.5 + 0.25); });
+                               [](double p, double dt) { return 0.5 * saw(p, dt) + 0.5 * saw(p * 1.003 + 0.25, dt * 1.003); });
          lowpass(b, 900);
          return b;
        }},
@@ -211,13 +240,13 @@ const std::map<std::string, Maker>& instruments() {
          return additive(hz, s, v, {0.01, 0.2, 0.8, 0.08}, {1.0, 0.25, 0.08});
        }},
       {"sawbass", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.7f, {0.005, 0.15, 0.6, 0.05}, [](double p) { return saw(p); });
+         Buffer b = oscillator(hz, s, v * 0.7f, {0.005, 0.15, 0.6, 0.05}, [](double p, double dt) { return saw(p, dt); });
          lowpass(b, 700);
          lowpass(b, 1200);
          return b;
        }},
       {"squarebass", [](double hz, double s, float v, Rng&) {
-         Buffer b = oscillator(hz, s, v * 0.6f, {0.003, 0.1, 0.6, 0.04}, [](double p) { return square(p); });
+         Buffer b = oscillator(hz, s, v * 0.6f, {0.003, 0.1, 0.6, 0.04}, [](double p, double dt) { return square(p, dt); });
          lowpass(b, 900);
          return b;
        }},
@@ -226,6 +255,17 @@ const std::map<std::string, Maker>& instruments() {
 }
 
 }  // namespace
+
+double blepSaw(double phase, double dt) {
+  double w = wrap(phase);
+  return 2 * w - 1 - blep(w, dt);
+}
+
+double blepPulse(double phase, double dt, double duty) {
+  double w = wrap(phase);
+  double v = (w < duty ? 1 : -1) + blep(w, dt) - blep(wrap(w + 1 - duty), dt);
+  return v - (2 * duty - 1);
+}
 
 double midiToHz(double note) { return 440.0 * std::exp2((note - 69) / 12); }
 

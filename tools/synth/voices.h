@@ -7,7 +7,7 @@
 
 namespace synth {
 
-constexpr int kRate = 22050;
+constexpr int kRate = 44100;
 
 using Buffer = std::vector<float>;
 
@@ -44,6 +44,11 @@ std::vector<std::string> instrumentNames();
 // Drum hits.
 enum class Drum { Kick, Snare, Hat, OpenHat, Clap, Tom, LowTom, Shaker, Rim };
 Buffer playDrum(Drum d, float velocity, Rng& rng);
+
+// Band-limited waves (PolyBLEP): `phase` in cycles, `dt` the phase step of one sample. The
+// pulse has its mean taken out, so that a narrow pulse carries no DC.
+double blepSaw(double phase, double dt);
+double blepPulse(double phase, double dt, double duty);
 
 // One-pole filters run over a whole buffer.
 void lowpass(Buffer& b, double cutoffHz);

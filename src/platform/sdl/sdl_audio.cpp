@@ -10,13 +10,16 @@ namespace mv::sdl {
 
 namespace {
 
-constexpr int kFrequency = 22050;  // the rate the synthesiser writes
+constexpr int kFrequency = 44100;  // the rate the synthesiser writes
 constexpr int kOutputChannels = 2;
 constexpr int kBufferSamples = 1024;
 constexpr int kMixChannels = 32;
 constexpr double kPanWidth = 900;      // pixels to one side for a sound heard only on that side
 constexpr double kFullVolumeReach = 350;
 constexpr double kSilentReach = 1800;  // pixels from the listener where a sound fades out
+constexpr int kMusicFadeInMs = 30;      // a track entered part-way starts without a pop
+constexpr int kMusicFadeOutMs = 40;     // and a stopped one ends without one
+constexpr double kPassWrap = 0.5;       // seconds the stream's position must fall by to count as a new pass
 
 }  // namespace
 
@@ -40,8 +43,11 @@ std::string soundPath(const std::string& name) {
     std::string p = assets().sourceDir + "/override/" + name + ext;
     if (std::filesystem::exists(p, ec)) return p;
   }
-  std::string built = assets().buildDir + "/sounds/" + name + ".wav";
-  return std::filesystem::exists(built, ec) ? built : "";
+  for (const char* ext : {".ogg", ".wav"}) {
+    std::string built = assets().buildDir + "/sounds/" + name + ext;
+    if (std::filesystem::exists(built, ec)) return built;
+  }
+  return "";
 }
 
 MixerAudio::MixerAudio() = default;
@@ -102,13 +108,53 @@ void MixerAudio::playFrom(int snd, double seconds) {
   Sound& s = sounds_[size_t(snd)];
   if (isMusic(snd)) {
     if (!s.music) return;
-    // One track streams at a time: a new one takes the stream over.
-    if (Mix_PlayMusic(s.music, 0) != 0) return;
-    music_ = snd;
-    if (seconds > 0) Mix_SetMusicPosition(std::floor(seconds));
+    if (music_ == snd && passEnded_ && seconds < 1) {
+      // Started again from its beginning just as it ran out: the stream is already there.
+      passEnded_ = false;
+      return;
+    }
+    startMusic(snd, std::floor(seconds));
     return;
   }
   startEffect(snd, seconds, 0);
+}
+
+// The stream loops the file, so that a track started again the moment it ends runs on without
+// a gap (its file's end leads into its start); the end of each pass is reported as the end of
+// the track, and a track that nobody starts again fades out.
+void MixerAudio::startMusic(int snd, double second) {
+  // The mixer waits for a fade-out to finish before it starts a fade-in: cut it short instead.
+  if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+  if (Mix_FadeInMusicPos(sounds_[size_t(snd)].music, -1, kMusicFadeInMs, second) != 0) {
+    music_ = -1;
+    return;
+  }
+  music_ = snd;
+  passEnded_ = false;
+  lastPosition_ = second;
+}
+
+void MixerAudio::stopMusic() {
+  if (music_ < 0) return;
+  Mix_FadeOutMusic(kMusicFadeOutMs);
+  music_ = -1;
+  passEnded_ = false;
+}
+
+void MixerAudio::followMusic() {
+  if (music_ < 0) return;
+  if (!Mix_PlayingMusic()) {
+    music_ = -1;
+    return;
+  }
+  if (passEnded_) {
+    // A frame has passed since the pass ended and nobody started the track again.
+    stopMusic();
+    return;
+  }
+  double position = Mix_GetMusicPosition(sounds_[size_t(music_)].music);
+  if (position >= 0 && position < lastPosition_ - kPassWrap) passEnded_ = true;
+  if (position >= 0) lastPosition_ = position;
 }
 
 int MixerAudio::startEffect(int snd, double seconds, int emitter) {
@@ -161,10 +207,7 @@ void MixerAudio::releaseFinished() {
 void MixerAudio::stop(int snd) {
   if (!opened_) return fallback_.stop(snd);
   if (isMusic(snd)) {
-    if (music_ == snd) {
-      Mix_HaltMusic();
-      music_ = -1;
-    }
+    if (music_ == snd) stopMusic();
     return;
   }
   for (size_t ch = 0; ch < channels_.size(); ++ch)
@@ -175,14 +218,13 @@ void MixerAudio::stop(int snd) {
 void MixerAudio::stopAll() {
   if (!opened_) return fallback_.stopAll();
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  music_ = -1;
+  stopMusic();
   releaseFinished();
 }
 
 bool MixerAudio::playing(int snd) const {
   if (!opened_) return fallback_.playing(snd);
-  if (isMusic(snd)) return music_ == snd && Mix_PlayingMusic();
+  if (isMusic(snd)) return music_ == snd && !passEnded_ && Mix_PlayingMusic();
   for (size_t ch = 0; ch < channels_.size(); ++ch)
     if (channels_[ch].snd == snd && Mix_Playing(int(ch))) return true;
   return false;
@@ -230,7 +272,7 @@ void MixerAudio::listenerMove(double x, double y) {
 
 void MixerAudio::tick() {
   if (!opened_) return fallback_.tick();
-  if (music_ >= 0 && !Mix_PlayingMusic()) music_ = -1;
+  followMusic();
   for (size_t ch = 0; ch < channels_.size(); ++ch)
     if (channels_[ch].emitter != 0 && channels_[ch].snd >= 0 && Mix_Playing(int(ch))) place(int(ch));
   releaseFinished();

@@ -63,6 +63,9 @@ class MixerAudio : public Audio {
   };
   bool isMusic(int snd) const;
   int startEffect(int snd, double seconds, int emitter);
+  void startMusic(int snd, double second);
+  void stopMusic();
+  void followMusic();  // notes the end of a pass, fades out a track left ended
   void place(int channel);
   void releaseFinished();
 
@@ -73,12 +76,15 @@ class MixerAudio : public Audio {
   std::map<int, Emitter> emitters_;
   int nextEmitter_ = 1;
   int music_ = -1;  // the track on the music stream
+  bool passEnded_ = false;     // its pass has ended: it counts as not playing
+  double lastPosition_ = 0;    // seconds into the file at the last tick
   double listenerX_ = 0, listenerY_ = 0;
   int frequency_ = 0, channelsOut_ = 0;
   Uint16 format_ = 0;
 };
 
-// Where a sound's file is: assets/override/ID.ogg or .wav first, else the built WAV.
+// Where a sound's file is: assets/override/ID.ogg or .wav first, else the built one (a track's
+// Ogg, an effect's WAV).
 std::string soundPath(const std::string& name);
 
 }  // namespace mv::sdl
