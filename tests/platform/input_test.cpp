@@ -252,10 +252,7 @@ TEST_F(SdlEvents, TheLeftMouseButtonHoldsTheRegionUnderIt) {
   mouseButton(SDL_MOUSEBUTTONDOWN, 0, 200, 360);
   pump();
   EXPECT_TRUE(input.held(mv::key::A));
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&e);
+  mvtest::pushFocusLost();
   pump();
   EXPECT_FALSE(input.held(mv::key::A));
 }

@@ -15,6 +15,14 @@ inline void startOffscreenVideo() {
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Queues the window's loss of the keyboard focus, as when the player switches away.
+inline void pushFocusLost() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
 // The colour (0xRRGGBB) at a pixel of a surface.
 inline Uint32 pixelAt(SDL_Surface* s, int x, int y) {
   SDL_Surface* argb =

@@ -58,6 +58,13 @@ class SdlGamepad : public testing::Test {
     if (index >= 0) SDL_JoystickDetachVirtual(index);
   }
   void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+  // Lets go of a held button and presses it again, a frame each.
+  void pressAgain(SDL_GameControllerButton b) {
+    button(b, false);
+    pump();
+    button(b, true);
+    pump();
+  }
   void axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
   // Delivers the events as the game's loop does, then begins a frame.
   void pump() {
@@ -192,10 +199,7 @@ TEST_F(SdlGamepad, AButtonHeldAcrossALayoutSwitchRaisesNothingUntilLetGo) {
   pump();
   EXPECT_FALSE(input.held(mv::key::Z));
   EXPECT_FALSE(input.held(mv::key::W));
-  button(SDL_CONTROLLER_BUTTON_A, false);
-  pump();
-  button(SDL_CONTROLLER_BUTTON_A, true);
-  pump();
+  pressAgain(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(input.pressed(mv::key::W));
 }
 
@@ -230,16 +234,10 @@ TEST_F(SdlGamepad, LosingTheFocusLetsGoAndTheNextPressCounts) {
   pump();
   button(SDL_CONTROLLER_BUTTON_A, true);
   pump();
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&e);
+  mvtest::pushFocusLost();
   pump();
   EXPECT_FALSE(input.held(mv::key::W));
-  button(SDL_CONTROLLER_BUTTON_A, false);
-  pump();
-  button(SDL_CONTROLLER_BUTTON_A, true);
-  pump();
+  pressAgain(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(input.pressed(mv::key::W));
 }
 
