@@ -22,7 +22,7 @@ constexpr double kRelativeGate = -10;
 constexpr double kSilence = -120;
 constexpr double kStepPercentile = 0.999;
 constexpr double kJoinReach = 0.5;       // seconds either side of the loop point
-constexpr int kFftSize = 8192;
+constexpr int kFftSize = 4096;
 constexpr double kEnvelopeFrame = 0.02;
 constexpr int kBands = 24;
 constexpr double kLowestBand = 50, kHighestBand = 16000;

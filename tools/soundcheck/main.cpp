@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kTestNote = 81;          // A5, high in the leads' range
 constexpr double kTestSeconds = 0.6;
-constexpr double kTestSkip = 0.05;        // past the attack
+constexpr double kTestSkip = 0.01;        // past the first click, before any vibrato
 constexpr double kLoudSecond = 0.05;      // a first sample above this is heard as a pop
 constexpr int kMixPlays = 64;             // starts of each effect over each track
 constexpr int kPatternBars = 4;

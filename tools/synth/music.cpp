@@ -34,6 +34,7 @@ constexpr int kHighestLift = 62;     // melodies starting above this note are no
 constexpr int kPadLow = -2, kPadHigh = 19;   // pad voices, semitones from the tonic
 constexpr int kPadCentre = 7;
 constexpr int kCounterLow = 0, kCounterHigh = 14;
+constexpr double kCounterArchBars = 8, kCounterArchPull = 0.6;
 constexpr double kVaryNeighbour = 0.3, kVarySplit = 0.3;
 
 struct Mode {
@@ -441,18 +442,22 @@ void playMelody(const Song& s, const std::vector<Note>& notes, double offset, in
 }
 
 // The counter-melody: a slow line under the tune on the chords' thirds and sevenths, moving
-// by the smallest step to the next chord.
-void playCounter(const Song& s, const std::vector<int>& chord, double barStart, int* last, Mix& mix, Rng& rng) {
+// by small steps to the next chord while it drifts up and down an arch over eight bars.
+void playCounter(const Song& s, const std::vector<int>& chord, int barIndex, double barStart, int* last, Mix& mix,
+                 Rng& rng) {
   int halves = s.beats == 3 ? 1 : 2;
   int steps = s.stepsPerBar() / halves;
   for (int h = 0; h < halves; ++h) {
-    int best = *last, bestCost = 99;
+    double arch = s.root + (kCounterLow + kCounterHigh) / 2.0 +
+                  (kCounterHigh - kCounterLow) / 2.0 * std::sin(2 * kPi * (barIndex + 0.5 * h) / kCounterArchBars);
+    int best = *last;
+    double bestCost = 1e9;
     for (int p = s.root + kCounterLow; p <= s.root + kCounterHigh; ++p) {
       int iv = mod12(p - s.root);
       bool guide = iv == mod12(chord[1]) || iv == mod12(chord[3]);
       bool tone = guide || iv == mod12(chord[2]) || iv == mod12(chord[0]);
       if (!tone) continue;
-      int cost = std::abs(p - *last) + (guide ? 0 : 3) + (p == *last && h == 1 ? 2 : 0);
+      double cost = std::abs(p - *last) + (guide ? 0 : 3) + (p == *last ? 2 : 0) + kCounterArchPull * std::fabs(p - arch);
       if (cost < bestCost) best = p, bestCost = cost;
     }
     *last = best;
@@ -495,8 +500,8 @@ int bassPitch(const Song& s, const std::vector<int>& chord, const std::vector<in
       int target = s.root - 12 + next[0];
       if (target > s.root - 5) target -= 12;
       int below = target - 1, above = target + 1;
-      while (!inScale(s.mode.chordScale, below - s.root)) --below;
-      while (!inScale(s.mode.chordScale, above - s.root)) ++above;
+      while (!inScale(s.mode.melodyScale, below - s.root)) --below;
+      while (!inScale(s.mode.melodyScale, above - s.root)) ++above;
       return std::abs(below - root) <= std::abs(above - root) ? below : above;
     }
     default: return root;
@@ -637,7 +642,8 @@ bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std:
       int transpose = lastReturn && letter == 'A' && melodyLow(s) + 12 <= kHighestLift + 12 && s.root + 12 <= kHighestLift ? 12 : 0;
       playMelody(s, melody, start, transpose, mix, rng);
     }
-    bool counter = !s.counter.empty() && (role.counterAlways || pass > 0);
+    // Without a pad the counter-melody carries the harmony throughout.
+    bool counter = !s.counter.empty() && (role.counterAlways || pass > 0 || s.pad == "none");
     char nextLetter = s.form[(f + 1) % s.form.size()];
     for (int b = 0; b < sectionBars; ++b) {
       double t = (bar + b) * barSeconds;
@@ -647,7 +653,7 @@ bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std:
       voices = voiceChord(s, chord, voices);
       if (s.pad != "none") playPad(s, voices, t, role.drums == Feel::Breakdown ? kPadGain * kBreakdownPadBoost : kPadGain, mix, rng);
       playBass(s, role, chord, chordOf(s, nextDegree), t, mix, rng);
-      if (counter) playCounter(s, chord, t, &counterLast, mix, rng);
+      if (counter) playCounter(s, chord, bar + b, t, &counterLast, mix, rng);
       bool last = b == sectionBars - 1;
       playDrums(s, role, last && role.drums != Feel::Breakdown, last && role.drums == Feel::Breakdown, t, mix, rng);
     }
