@@ -231,6 +231,37 @@ TEST_F(Offscreen, TheServicesListScreensOpenOnceAskedAndShowWhatIsUnlocked) {
   EXPECT_EQ(screen.requested(), Kind::Leaderboards);
 }
 
+// Sea strips stand 3 px less than their width apart, each at a frame of its own: where two
+// overlap, both must show the same pixels at any pair of frames, or a seam shows in the waves.
+TEST_F(Offscreen, SeaStripsMeetWithoutASeamAtAnyFrames) {
+  constexpr int kOverlap = 3, kTop = 100, kRows = 96;
+  int sea = mv::spriteId("spr_agua");
+  const mv::SpriteInfo* info = mv::spriteInfo(sea);
+  ASSERT_NE(info, nullptr);
+  auto columns = [&](int frame, int from) {
+    begin();
+    r().sprite(sea, frame, info->originX, kTop + info->originY, 1, 1, 0, mv::kWhite, 1);  // left edge at x 0
+    end();
+    std::vector<Uint32> px;
+    for (int y = kTop; y < kTop + kRows; ++y)
+      for (int x = from; x < from + kOverlap; ++x) px.push_back(at(x, y));
+    return px;
+  };
+  auto near = [](Uint32 a, Uint32 b) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
+    return true;
+  };
+  for (int left = 0; left < info->frames; ++left)
+    for (int right = 0; right < info->frames; ++right) {
+      SCOPED_TRACE("frames " + std::to_string(left) + " and " + std::to_string(right));
+      std::vector<Uint32> end = columns(left, info->width - kOverlap), start = columns(right, 0);
+      int differing = 0;
+      for (size_t i = 0; i < end.size(); ++i) differing += !near(end[i], start[i]);
+      EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(Offscreen, AScreenshotOfATestRoomIsNotBlank) {
   mvtest::HeadlessGame g;
   ASSERT_TRUE(g.w().startRoom("room_prueba_sdl"));

@@ -141,12 +141,17 @@ def paint_tope(p, f):
 @painter("sign")
 def paint_sign(p, f):
     wave = [0, 2][f % 2]
+    label = p.get("label", "SALIDA")
     out = [rect(44, 40, 8, 40, "#8d5a36", sw=2.5),
            rect(8, 6, 80, 40, "#ffd23f", r=6),
            rect(8, 36, 80, 10, shade("#ffd23f", 0.8), stroke=None),
-           rect(8, 6, 80, 40, None, r=6),
-           text(42, 26, "SALIDA", 14, fill=INK),
-           poly([(70 + wave, 18), (80 + wave, 26), (70 + wave, 34)], "#2ecc71", sw=2)]
+           rect(8, 6, 80, 40, None, r=6)]
+    if p.get("arrow", True):  # the way out: the label and an arrow that beckons on
+        out += [text(42, 26, label, 14, fill=INK),
+                poly([(70 + wave, 18), (80 + wave, 26), (70 + wave, 34)], "#2ecc71", sw=2)]
+    else:                     # a place's name, with a star that twinkles
+        out += [text(48, 20, label, 12, fill=INK),
+                poly(svg.star(48, 35, 6 + wave / 2, 3), "#ff8c42", sw=1.5)]
     return "".join(out)
 
 
@@ -296,30 +301,43 @@ def paint_fence(p, f):
 
 # ------------------------------------------------------------------ sea, boat, portal
 
+WATER_REPEAT = 253   # strips stand 3 px less than their width apart (they overlap by 3 px)
+WATER_WAVES = 4      # whole waves in one repeat
+
+
+def water_crest(x):
+    return 16 + 6 * math.sin(TAU * WATER_WAVES * x / WATER_REPEAT)
+
+
 @painter("water")
 def paint_water(p, f):
+    # Neighbouring strips show different frames, so everything that crosses a strip's ends is
+    # the same in every frame and repeats every WATER_REPEAT px: the crest, its line and the
+    # bands. Only the glints, well inside the strip, move from frame to frame.
     w, h = p.w, p.h
-    shift = -16 * f
     out = [rect(0, 18, w, h - 18, "#2e86de", stroke=None), rect(0, 60, w, h - 60, "#1b6bb8", stroke=None)]
-    pts = [(0, h)]
-    for x in range(-64, w + 65, 4):
-        pts.append((x + shift, 16 + 6 * math.sin(TAU * x / 64)))
-    pts.append((w + 64, h))
-    crest = poly(pts, "#54a0ff", stroke=None)
-    out.append(crest)
-    line_pts = [(x + shift, 16 + 6 * math.sin(TAU * x / 64)) for x in range(-64, w + 65, 4)]
-    out.append(svg.polyline(line_pts, stroke="#ffffff", sw=3))
-    for x in range(0, w + 64, 64):
-        out.append(line(x + 20 + shift, 44, x + 40 + shift, 44, stroke="#a5d8ff", sw=3))
-        out.append(line(x + 52 + shift / 2, 74, x + 64 + shift / 2, 74, stroke="#a5d8ff", sw=2))
+    xs = [x / 2 for x in range(-16, 2 * w + 17)]
+    out.append(poly([(-8, h)] + [(x, water_crest(x)) for x in xs] + [(w + 8, h)], "#54a0ff", stroke=None))
+    out.append(svg.polyline([(x, water_crest(x)) for x in xs], stroke="#ffffff", sw=3))
+    step = WATER_REPEAT / WATER_WAVES
+    drift = [0, 6, 12, 6][f % 4]
+    for i in range(WATER_WAVES):
+        x0 = i * step
+        out.append(line(x0 + 14 + drift, 44, x0 + 32 + drift, 44, stroke="#a5d8ff", sw=3))
+        out.append(line(x0 + 40 - drift / 2, 74, x0 + 52 - drift / 2, 74, stroke="#a5d8ff", sw=2))
     return "".join(out)
 
 
 @painter("boat")
 def paint_boat(p, f):
-    out = [line(150, 20, 150, 130, sw=6), line(150, 20, 150, 130, stroke="#8d5a36", sw=3),
-           poly([(156, 26), (156, 118), (236, 118)], "#ffffff"),
-           poly([(144, 34), (144, 118), (84, 118)], "#f5f5f5"),
+    # Everything that tells a boat (mast, flag, sails, the wheelhouse at the stern) stands above
+    # the rail at y 118, which the boat's point puts level with the conversation box's top, so
+    # the box that the guide cone talks in from the deck hides only the hull.
+    out = [rect(26, 84, 62, 36, "#fdf2e0", r=4, sw=2.5), rect(36, 92, 16, 14, "#7fd6ff", sw=2),
+           rect(60, 92, 16, 14, "#7fd6ff", sw=2), rect(20, 78, 74, 8, "#c0392b", r=3, sw=2.5),
+           line(150, 20, 150, 130, sw=6), line(150, 20, 150, 130, stroke="#8d5a36", sw=3),
+           poly([(156, 26), (156, 114), (222, 114)], "#ffffff"),
+           poly([(144, 34), (144, 114), (100, 114)], "#f5f5f5"),
            poly([(150, 14), (176, 20), (150, 26)], "#e74c3c", sw=2),
            path("M 12 124 L 308 124 L 270 186 L 52 186 Z", "#c0392b"),
            path("M 30 150 L 290 150 L 278 170 L 42 170 Z", shade("#c0392b", 0.8), stroke=None),
@@ -359,7 +377,7 @@ def paint_portal(p, f):
 
 # ------------------------------------------------------------------ backdrops
 
-def hills(w, base, amp, period, phase, col, h=720, step=16, jag=0.0, seed=0):
+def hills(w, base, amp, period, phase, col, h=720, step=16, jag=0.0, seed=0, top_only=False):
     rnd = random.Random(seed)
     pts = [(0, h)]
     for x in range(0, w + step, step):
@@ -368,6 +386,8 @@ def hills(w, base, amp, period, phase, col, h=720, step=16, jag=0.0, seed=0):
             y += rnd.uniform(-jag, jag)
         pts.append((x, y))
     pts.append((w, h))
+    if top_only:  # a screen-wide backdrop: no stroke down the screen's sides or along its bottom
+        return poly(pts, col, stroke=None) + svg.polyline(pts[1:-1], stroke=INK, sw=3)
     return poly(pts, col, stroke=INK, sw=3)
 
 
@@ -453,9 +473,31 @@ def sky(c, w=1280, h=720):
     return (rect(0, 0, w, h, c["sky"], stroke=None) + rect(0, h * 0.42, w, h * 0.58, c["sky2"], stroke=None))
 
 
-def backdrop(area, w=1280, h=720):
+def backdrop_hills(*args, **kw):
+    """A ridge of a screen-wide backdrop."""
+    return hills(*args, top_only=True, **kw)
+
+
+def sun_rays(cx=640, cy=360, n=16, reach=1400):
+    """Rays of light fanned out from a point; drawn in the sky, behind everything else."""
+    out = []
+    for i in range(n):
+        a = math.radians(i * 360 / n)
+        out.append(poly([(cx, cy), (cx + reach * math.cos(a), cy + reach * math.sin(a)),
+                         (cx + reach * math.cos(a + 0.18), cy + reach * math.sin(a + 0.18))], "#fff3b0",
+                        stroke=None, opacity=0.45))
+    return "".join(out)
+
+
+BEACH_PALMS = ((120, 1.1), (330, 0.8), (980, 1.2), (1180, 0.9))
+
+
+def backdrop(area, w=1280, h=720, rays=False, palms=True):
+    hills = backdrop_hills  # every ridge of a backdrop is outlined along its top only
     c = AREA[area]
     out = [sky(c, w, h)]
+    if rays:
+        out.append(sun_rays())
     rnd = random.Random(area)
     if area == "beach":
         out.append(circle(1040, 150, 70, "#fff36b", sw=4))
@@ -470,9 +512,13 @@ def backdrop(area, w=1280, h=720):
             y = rnd.uniform(430, 540)
             out.append(line(x, y, x + 40, y, stroke="#a5d8ff", sw=3))
         out.append(hills(w, 560, 10, 600, 1.0, c["ground"], step=32))
-        for x, s in ((120, 1.1), (330, 0.8), (980, 1.2), (1180, 0.9)):
-            out.append(palm(x, 600, s))
-        out.append(rect(0, 640, w, 80, shade(c["ground"], 0.88), stroke=None))
+        # The sand runs on to the bottom edge, speckled, with no band across it.
+        for i in range(40):
+            x, y = rnd.uniform(0, w), rnd.uniform(590, 712)
+            out.append(ellipse(x, y, rnd.uniform(3, 7), 2, shade(c["ground"], 0.82), stroke=None))
+        if palms:
+            for x, s in BEACH_PALMS:
+                out.append(palm(x, 600, s))
     elif area == "desert":
         out.append(circle(300, 170, 80, "#fff3b0", sw=4))
         out.append(hills(w, 430, 50, 1100, 0.0, c["far"], seed=2))
@@ -536,7 +582,13 @@ def backdrop(area, w=1280, h=720):
 
 @painter("backdrop")
 def paint_backdrop(p, f):
-    return backdrop(p.area, p.w, p.h)
+    return backdrop(p.area, p.w, p.h, rays=p.get("rays", False), palms=p.get("palms", True))
+
+
+@painter("palm")
+def paint_palm(p, f):
+    """One beach palm standing on the middle of the picture's bottom edge."""
+    return palm(p.w / 2 - 8, p.h - 4, p.get("scale", 1.0))
 
 
 @painter("city_layer")
@@ -569,13 +621,9 @@ def paint_city_layer(p, f):
 
 @painter("menu_glow")
 def paint_menu_glow(p, f):
-    out = [rect(0, 0, p.w, p.h, "#000000", stroke=None, opacity=0.25)]
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        out.append(poly([(640, 360), (640 + 1400 * math.cos(a), 360 + 1400 * math.sin(a)),
-                         (640 + 1400 * math.cos(a + 0.18), 360 + 1400 * math.sin(a + 0.18))], "#ffe066",
-                        stroke=None, opacity=0.25))
-    return "".join(out)
+    # The menu's scene again, with the sun's rays in its sky behind the sea, the isle and the
+    # palms: fading in over the plain scene, the rays light up the sky alone.
+    return backdrop("beach", p.w, p.h, rays=True)
 
 
 @painter("map_ground")

@@ -81,6 +81,9 @@ S("spr_intro_cono2", 48, 60, paint="cone_icon")
 S("spr_cono_estatua", 160, 240, paint="cone_statue")
 S("spr_cono_volador", 96, 120, frames=4, box=None, speed=0.4, paint="cone_flying")
 S("spr_intro_cartel", 96, 80, frames=2, box=[8, 4, 88, 80], speed=0.1, paint="sign")
+# The sign of the empty city site bears the city's name: it is no way out but the place itself.
+S("spr_intro_cartel_ciudad", 96, 80, frames=2, box=[8, 4, 88, 80], speed=0.1, paint="sign",
+  label="BRUMARIA", arrow=False)
 S("spr_boton_e", 56, 56, frames=4, box=None, speed=0.2, paint="prompt_e")
 S("spr_moneda", 48, 48, frames=6, box=[8, 8, 40, 40], speed=0.3, paint="coin", big=True)
 S("spr_moneda_marcador", 40, 40, frames=6, box=None, speed=0.3, paint="coin")
@@ -217,9 +220,12 @@ section("story")
 # The sea strips are removed once their x is below a limit 100 px short of a whole picture
 # to the left, so x stands 100 px from the right end: a removed strip is already out of sight.
 S("spr_agua", 256, 96, origin=(156, 0), frames=4, box=None, speed=0.2, paint="water")
-# The boat stands high on its point, so the guide cone drawn 40 px below that point rides
-# on the deck rather than hiding behind the hull.
-S("spr_intro_barco", 320, 200, origin=(160, 52), box=None, paint="boat")
+# The boat's point lies 34 px above its rail, so the guide cone drawn 40 px below the point
+# stands on deck with its head over the rail, and the rail is level with the top of the
+# conversation box (y 494 for a boat at y 460): the box hides the hull, not the boat.
+S("spr_intro_barco", 320, 200, origin=(160, 84), box=None, paint="boat")
+# A palm of the story's beach, standing on its origin in front of the sea.
+S("spr_palmera_playa", 200, 200, origin=(92, 196), box=None, paint="palm", scale=1.2)
 S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 
 section("backdrops")
@@ -230,8 +236,11 @@ for i, area in enumerate(AREAS, 1):
 for i, layer in enumerate(["sky", "far", "mid", "near"]):
     S("spr_fondo_ciudad%02d" % i, 1280, 720, origin="tl", box=None, paint="city_layer",
       layer=layer)
+# The menu: the beach, and over it, fading in, the same beach with sun rays in its sky.
 S("spr_fondo_menu", 1280, 720, origin="tl", box=None, paint="backdrop", area="beach")
 S("spr_fondo_menu2", 1280, 720, origin="tl", box=None, paint="menu_glow")
+# The story's beach has no palms of its own: they stand in the room, in front of the sea strips.
+S("spr_fondo_historia", 1280, 720, origin="tl", box=None, paint="backdrop", area="beach", palms=False)
 S("spr_fondo_mapa", 320, 320, origin="tl", box=None, paint="map_ground")
 
 section("map_journey")

@@ -55,69 +55,104 @@ def write(r):
         f.write("\n")
 
 
+STORY_FLOOR = 640
+STORY_SEA = 520                # the wave strips' top: the surf line behind the beach
+# The story's palms stand on the beach in front of the wave strips (x, size). None stands
+# where the portal opens (x 0..200) or where the boat stops (x 445..765).
+STORY_PALMS = [(300, 0.8), (925, 1.0), (1215, 0.85)]
+
+
 def story():
     r = room("room_intro", 1280, 720)
     put(r, "intro_controlador", 0, 0)
-    put(r, "fondo01", 0, 0)
-    put(r, "intro_agua", 0, 520)          # each strip makes the next one
-    floor(r, 0, 640, 1280)
+    put(r, "fondo01", 0, 0, sprite="spr_fondo_historia")
+    put(r, "intro_agua", 0, STORY_SEA)    # each strip makes the next one
+    floor(r, 0, STORY_FLOOR, 1280)
+    for x, size in STORY_PALMS:
+        put(r, "intro_decorado", x, STORY_FLOOR + 2, xscale=size, yscale=size)
     # She stands right of the conversation box (14..906), facing the boat as it comes in.
-    put(r, "miravela_intro", 1080, 640 - HERO_FEET, xscale=-1)
+    put(r, "miravela_intro", 1080, STORY_FLOOR - HERO_FEET, xscale=-1)
     write(r)
 
 
-def field(name, controller, sign, width, cones, guide=False):
-    ground = 960
+GUIDE_FEET = 40                # the guide cone's figure stands 40 px above its feet
+GUIDE_X = 980
+GROUND = 960
+
+
+# The first cone of a field: a few steps ahead of her, clear of the jump button (x 960..1060
+# on the screen) that would hide it while the view stands at the room's left end.
+FIRST_CONE = 880
+
+# Each field: its ledges (x, height of the top above the ground, width, depth in tiles) and
+# its cones, each on the ground at an x or on a ledge (by index). The first cone stands alone
+# on open ground a few steps ahead of her, in view from the start: the first thing to reach.
+FIELD_ONE = dict(
+    width=3840,
+    ledges=[(1300, 120, 320, 1), (1700, 230, 256, 1), (2400, 120, 320, 1), (2800, 230, 256, 1)],
+    cones=[FIRST_CONE, 1150, ("ledge", 0), ("ledge", 1), 2040, 2170, 2300, ("ledge", 2), ("ledge", 3), 3130,
+           3260, 3390],
+)
+# The second field is longer and climbs: a block to clear with a double jump, a stair up to
+# a high shelf, a second block and shelves that float ever higher.
+FIELD_TWO = dict(
+    width=4480,
+    ledges=[(1250, 200, 128, 4), (1700, 120, 192, 1), (1950, 240, 192, 1), (2200, 360, 320, 1),
+            (2800, 220, 128, 4), (3150, 150, 192, 1), (3450, 280, 192, 1), (3700, 170, 240, 1)],
+    cones=[FIRST_CONE - 40, ("ledge", 0), 1550, ("ledge", 1), ("ledge", 2), ("ledge", 3), 2650, ("ledge", 4),
+           ("ledge", 5), ("ledge", 6), ("ledge", 7), 4050],
+)
+
+
+def field(name, controller, sign, layout, guide=False):
+    width = layout["width"]
     r = room(name, width, 1080, follow="miravela_intro_play")
     put(r, controller, 0, 0)
     put(r, "fondo01", 0, 0)
-    put(r, "miravela_intro_play", TUTORIAL_START, ground - HERO_FEET)
-    if guide:
-        put(r, "intro_cono", TUTORIAL_START + 130, ground - 30)
-    floor(r, 0, ground, width)
+    put(r, "miravela_intro_play", TUTORIAL_START, GROUND - HERO_FEET)
+    if guide:  # right of the conversation box (x 14..906), in view while it talks
+        put(r, "intro_cono", GUIDE_X, GROUND - GUIDE_FEET)
+    floor(r, 0, GROUND, width)
     floor(r, -TILE, 0, TILE, depth=17)            # walls at both ends
     floor(r, width, 0, TILE, depth=17)
-    # Ledges to climb, each within one jump of the ground.
-    ledges = []
-    x = 700
-    while x < width - 900:
-        ledges.append((x, ground - 120, 320))
-        ledges.append((x + 360, ground - 230, 256))
-        x += 1100
-    for lx, top, w in ledges:
-        floor(r, lx, top, w, depth=1)
-    # Cones: alternately on the ground and on the ledges.
-    spots = []
-    for lx, top, w in ledges:
-        spots.append((lx + w / 2, top))
-    # Ground cones keep clear of the ledges: under a low ledge she could not reach them,
-    # and the ledge would hide them.
-    def under_ledge(x):
-        return any(lx - CONE_CLEAR <= x <= lx + w + CONE_CLEAR for lx, _, w in ledges)
-
+    ledges = layout["ledges"]
+    for lx, height, w, depth in ledges:
+        floor(r, lx, GROUND - height, w, depth=depth)
     sign_x = width - 250
-    free = [gx for gx in range(520, sign_x - 150, 10) if not under_ledge(gx)]
-    needed = cones - len(spots)
-    for i in range(needed):       # spread evenly over the open ground
-        spots.append((free[round(i * (len(free) - 1) / max(needed - 1, 1))], ground))
-    assert len(spots) >= cones, name
-    for cx, top in sorted(spots[:cones]):
+    spots = []
+    for c in layout["cones"]:
+        if isinstance(c, tuple):
+            lx, height, w, _ = ledges[c[1]]
+            spots.append((lx + w / 2, GROUND - height))
+        else:
+            # Ground cones keep clear of the ledges' ends, so that no ledge hides them.
+            assert not any(lx - CONE_CLEAR <= c <= lx + w + CONE_CLEAR for lx, _, w, _ in ledges), (name, c)
+            assert TUTORIAL_START < c < sign_x - 150, (name, c)
+            spots.append((c, GROUND))
+    for cx, top in sorted(spots):
         put(r, "intro_cono_salvar", round(cx), top - CONE_FEET)
-    put(r, sign, sign_x, ground - CONE_FEET)
+    put(r, sign, sign_x, GROUND - CONE_FEET)
     write(r)
 
 
+# The sign stands in view from her start, so the way on is plain at once, and clear of the
+# jump button (x 960..1060 on the screen); the guide cone waits just right of that button.
+CITY_SITE_SIGN = 880
+CITY_SITE_GUIDE = 1120
+
+
 def city_site():
-    ground = 960
     width = 2560
     r = room("room_campo_entrada", width, 1080, follow="miravela_intro_play")
     put(r, "intro_campo03_controlador", 0, 0)
     put(r, "fondo01", 0, 0)
-    put(r, "miravela_intro_play", TUTORIAL_START, ground - HERO_FEET)
-    floor(r, 0, ground, width)
+    put(r, "miravela_intro_play", TUTORIAL_START, GROUND - HERO_FEET)
+    floor(r, 0, GROUND, width)
     floor(r, -TILE, 0, TILE, depth=17)
     floor(r, width, 0, TILE, depth=17)
-    put(r, "intro_cartelciudad", 1500, ground - CONE_FEET)
+    put(r, "intro_cartelciudad", CITY_SITE_SIGN, GROUND - CONE_FEET, sprite="spr_intro_cartel_ciudad")
+    # The guide cone waits beside the sign, where it will tell her about the city.
+    put(r, "intro_cono", CITY_SITE_GUIDE, GROUND - GUIDE_FEET)
     write(r)
 
 
@@ -166,7 +201,7 @@ def city():
 
 if __name__ == "__main__":
     story()
-    field("room_campo01", "intro_campo01_controlador", "intro_cartel01", 3840, 12, guide=True)
-    field("room_campo02", "intro_campo02_controlador", "intro_cartel02", 4480, 12)
+    field("room_campo01", "intro_campo01_controlador", "intro_cartel01", FIELD_ONE, guide=True)
+    field("room_campo02", "intro_campo02_controlador", "intro_cartel02", FIELD_TWO)
     city_site()
     city()

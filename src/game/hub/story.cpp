@@ -19,6 +19,8 @@ constexpr double kPortalX = 100, kPortalY = 380;
 constexpr double kPortalSpeed = 0.5;
 constexpr int kPortalLoopFrame = 7;
 constexpr double kCaptionX = 40, kCaptionY = 30;
+// Once a caption stands complete, the E prompt bobs after its end: E goes on.
+constexpr double kCaptionPromptGap = 40, kCaptionPromptDy = 16;
 constexpr double kConeOnBoatDx = 100, kConeOnBoatDy = 40;
 constexpr double kBoatDepth = 2;  // on the sea, behind the heroine on the beach
 constexpr int kCharactersPerFrame = 1;  // the captions type themselves out
@@ -77,6 +79,7 @@ class StoryController : public Instance {
       drawFlash(w, Flash::Captions, alfa);
       static const int font = fontId("font_intro");
       w.renderer().text(font, mensaje_draw, kCaptionX, kCaptionY, HAlign::Left, VAlign::Top, kBlack);
+      if (caracteres >= mensaje_longitud) drawCaptionPrompt(w.renderer().textWidth(font, mensaje_draw));
     } else if (p >= kFirstTalk && p <= kLastTalk) {
       const Line& line = kStoryConversation[size_t(p - kFirstTalk)];
       drawConversation(*this, line.speaker, line.first, line.second);
@@ -86,6 +89,11 @@ class StoryController : public Instance {
   }
 
  private:
+  void drawCaptionPrompt(double captionWidth) {
+    static const int prompt = spriteId("spr_boton_e");
+    world().renderer().sprite(prompt, frame, kCaptionX + captionWidth + kCaptionPromptGap, kCaptionY + kCaptionPromptDy);
+  }
+
   void runCaptions() {
     World& w = world();
     if (alfa > 0) {
@@ -166,13 +174,22 @@ class PortalScenery : public Portal {
   bool opensTheWay() const override { return false; }
 };
 
+// The guide cone as it stands in a room: white, as on the boat and in its face box.
 class GuideConeFigure : public Instance {
  public:
   void onCreate() override { frameSpeed = kGuideConeSpeed; }
   void onStep() override {
     if (phase(world()) == kGuideConeGone) destroy();
   }
+  void onDraw() override {
+    static const int eyes = spriteId("spr_intro_cono_ojos");
+    drawSelf();
+    world().renderer().sprite(eyes, frame, x, y, xscale, yscale);
+  }
 };
+
+// Scenery of the story's beach (its palms): the picture the room gives it, and nothing else.
+class Scenery : public Instance {};
 
 class HeroineFigure : public Instance {
  public:
@@ -184,7 +201,8 @@ MV_REGISTER([](KindRegistry& r) {
   r.add<Boat>({.name = "intro_barco", .sprite = "spr_intro_barco", .depth = kBoatDepth});
   r.add<Portal>({.name = "intro_portal", .sprite = "spr_intro_portal", .depth = 5});
   r.add<PortalScenery>({.name = "intro_portal2", .sprite = "spr_intro_portal", .depth = 5});
-  r.add<GuideConeFigure>({.name = "intro_cono", .sprite = "spr_intro_cono2", .depth = 0});
+  r.add<GuideConeFigure>({.name = "intro_cono", .sprite = "spr_intro_cono", .mask = "none", .depth = 0});
+  r.add<Scenery>({.name = "intro_decorado", .sprite = "spr_palmera_playa", .mask = "none", .depth = 1});
   r.add<HeroineFigure>({.name = "miravela_intro", .sprite = "spr_miravela01_idle", .depth = 0});
 });
 
