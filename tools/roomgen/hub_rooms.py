@@ -84,6 +84,8 @@ GROUND = 960
 # on the screen) that would hide it while the view stands at the room's left end.
 FIRST_CONE = 880
 
+BLOCK = "block"                # a ledge's depth: down to the ground, a block standing on it
+
 # Each field: its ledges (x, height of the top above the ground, width, depth in tiles) and
 # its cones, each on the ground at an x or on a ledge (by index). The first cone stands alone
 # on open ground a few steps ahead of her, in view from the start: the first thing to reach.
@@ -97,8 +99,8 @@ FIELD_ONE = dict(
 # a high shelf, a second block and shelves that float ever higher.
 FIELD_TWO = dict(
     width=4480,
-    ledges=[(1250, 200, 128, 4), (1700, 120, 192, 1), (1950, 240, 192, 1), (2200, 360, 320, 1),
-            (2800, 220, 128, 4), (3150, 150, 192, 1), (3450, 280, 192, 1), (3700, 170, 240, 1)],
+    ledges=[(1250, 200, 128, BLOCK), (1700, 120, 192, 1), (1950, 240, 192, 1), (2200, 360, 320, 1),
+            (2800, 220, 128, BLOCK), (3150, 150, 192, 1), (3450, 280, 192, 1), (3700, 170, 240, 1)],
     cones=[FIRST_CONE - 40, ("ledge", 0), 1550, ("ledge", 1), ("ledge", 2), ("ledge", 3), 2650, ("ledge", 4),
            ("ledge", 5), ("ledge", 6), ("ledge", 7), 4050],
 )
@@ -117,7 +119,7 @@ def field(name, controller, sign, layout, guide=False):
     floor(r, width, 0, TILE, depth=17)
     ledges = layout["ledges"]
     for lx, height, w, depth in ledges:
-        floor(r, lx, GROUND - height, w, depth=depth)
+        floor(r, lx, GROUND - height, w, depth=round(height / TILE, 4) if depth == BLOCK else depth)
     sign_x = width - 250
     spots = []
     for c in layout["cones"]:
