@@ -8,16 +8,24 @@ namespace {
 bool validKey(int code) { return code >= 0 && code < key::Count; }
 }  // namespace
 
-void Input::keyDown(int code) {
-  if (!validKey(code) || kbDown_[size_t(code)]) return;  // ignore key repeat
-  kbDown_[size_t(code)] = true;
+void Input::keyDown(int code, KeySource from) {
+  if (!validKey(code)) return;
+  bool& down = sourceDown_[size_t(from)][size_t(code)];
+  if (down) return;  // ignore key repeat
+  down = true;
   kbWentDown_[size_t(code)] = true;
 }
 
-void Input::keyUp(int code) {
-  if (!validKey(code) || !kbDown_[size_t(code)]) return;
-  kbDown_[size_t(code)] = false;
+void Input::keyUp(int code, KeySource from) {
+  if (!validKey(code)) return;
+  bool& down = sourceDown_[size_t(from)][size_t(code)];
+  if (!down) return;
+  down = false;
   kbWentUp_[size_t(code)] = true;
+}
+
+bool Input::keyHeld(size_t code) const {
+  return std::any_of(sourceDown_.begin(), sourceDown_.end(), [code](const auto& source) { return source[code]; });
 }
 
 void Input::fingerDown(int64_t id, double x, double y) {
@@ -101,7 +109,8 @@ void Input::mouseUp(double x, double y) {
 }
 
 void Input::releaseAll() {
-  for (int c = 0; c < key::Count; ++c) keyUp(c);
+  for (int c = 0; c < key::Count; ++c)
+    for (size_t from = 0; from < sourceDown_.size(); ++from) keyUp(c, KeySource(from));
   auto copy = fingers_;
   for (auto& f : copy) fingerUp(f.id, f.x, f.y);
   if (mouseDown_ || mouseFingerDown_) mouseUp(mouseX_, mouseY_);
@@ -124,7 +133,7 @@ void Input::beginFrame() {
   for (const auto& f : liftedThisFrame_) touchRegions(f, tapHeld, regionPressed);
   for (int c = 0; c < key::Count; ++c) {
     size_t i = size_t(c);
-    bool h = kbDown_[i] || regionHeld[i];
+    bool h = keyHeld(i) || regionHeld[i];
     pressed_[i] = kbWentDown_[i] || regionPressed[i];
     released_[i] = (prevHeld_[i] && !h) || kbWentUp_[i];
     held_[i] = h;

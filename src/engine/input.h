@@ -1,4 +1,4 @@
-// One input model: keyboard keys and touch regions feed the same key states.
+// One input model: keyboard keys, gamepad keys and touch regions feed the same key states.
 //
 // The platform (or a replay script) feeds raw events at any time; beginFrame() latches them
 // into this frame's states. "Pressed" holds for the whole frame in which the key went down,
@@ -22,11 +22,14 @@ struct Finger {
   bool landed = false;  // went down since the last frame began
 };
 
+// Where a key is held from: a key held from both stays held until both let go.
+enum class KeySource { Keyboard, Gamepad, Count };
+
 class Input {
  public:
   // --- raw events (platform, replay driver, tests) ---
-  void keyDown(int code);
-  void keyUp(int code);
+  void keyDown(int code, KeySource from = KeySource::Keyboard);
+  void keyUp(int code, KeySource from = KeySource::Keyboard);
   void fingerDown(int64_t id, double x, double y);
   void fingerMove(int64_t id, double x, double y);
   void fingerUp(int64_t id, double x, double y);
@@ -67,11 +70,12 @@ class Input {
     Box box;
     int code;
   };
+  bool keyHeld(size_t code) const;  // from any source
   // Marks the keys of the regions under `f` as held, and as pressed when it has just landed.
   void touchRegions(const Finger& f, std::array<bool, key::Count>& held, std::array<bool, key::Count>& pressed) const;
 
-  std::array<bool, key::Count> kbDown_{};
-  std::array<bool, key::Count> kbWentDown_{};  // since last beginFrame
+  std::array<std::array<bool, key::Count>, size_t(KeySource::Count)> sourceDown_{};
+  std::array<bool, key::Count> kbWentDown_{};  // since last beginFrame, from any source
   std::array<bool, key::Count> kbWentUp_{};
   std::array<bool, key::Count> held_{};
   std::array<bool, key::Count> pressed_{};

@@ -40,6 +40,37 @@ TEST(Keys, PressedForTheWholeFrameItWentDownHeldWhileDown) {
   EXPECT_FALSE(in.held(9999));
 }
 
+TEST(Keys, AKeyHeldFromTheKeyboardAndAGamepadStaysHeldUntilBothLetGo) {
+  using mv::KeySource;
+  struct Step {
+    KeySource from;
+    bool down;
+    bool held, pressed;
+  } steps[] = {
+      {KeySource::Keyboard, true, true, true},
+      {KeySource::Gamepad, true, true, true},  // a second source going down presses again
+      {KeySource::Gamepad, false, true, false},  // the keyboard still holds it
+      {KeySource::Gamepad, true, true, true},
+      {KeySource::Keyboard, false, true, false},
+      {KeySource::Gamepad, false, false, false},
+  };
+  mv::Input in;
+  for (const Step& s : steps) {
+    if (s.down) in.keyDown(mv::key::W, s.from);
+    else in.keyUp(mv::key::W, s.from);
+    in.beginFrame();
+    SCOPED_TRACE(int(&s - steps));
+    EXPECT_EQ(in.held(mv::key::W), s.held);
+    EXPECT_EQ(in.pressed(mv::key::W), s.pressed);
+  }
+  // Letting go of everything lets go of every source.
+  in.keyDown(mv::key::D, KeySource::Keyboard);
+  in.keyDown(mv::key::D, KeySource::Gamepad);
+  in.releaseAll();
+  in.beginFrame();
+  EXPECT_FALSE(in.held(mv::key::D));
+}
+
 TEST(TouchRegions, HeldWhileTouchedPressedWhenATouchLands) {
   mv::Input in;
   int r = in.addRegion(20, 500, 120, 600, mv::key::A);

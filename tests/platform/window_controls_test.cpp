@@ -220,6 +220,16 @@ TEST_F(SdlGamepad, PluggedInAndOutMidGame) {
   EXPECT_FALSE(input.held(mv::key::W));
   EXPECT_TRUE(input.released(mv::key::W));
   EXPECT_TRUE(input.held(mv::key::D));
+  // A key held on the keyboard too stays held when the controller goes.
+  plug();
+  pump();
+  input.keyDown(mv::key::W);
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  pump();
+  unplug();
+  pump();
+  EXPECT_TRUE(input.held(mv::key::W));
+  input.keyUp(mv::key::W);
   // Plugged in again, it works as before.
   plug();
   pump();

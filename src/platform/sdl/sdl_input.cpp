@@ -186,8 +186,8 @@ void Gamepads::raise(Input& input) {
     bool on = want[c] && !blocked_[c];
     if (on == raised_[c]) continue;
     raised_[c] = on;
-    if (on) input.keyDown(int(c));
-    else input.keyUp(int(c));
+    if (on) input.keyDown(int(c), KeySource::Gamepad);
+    else input.keyUp(int(c), KeySource::Gamepad);
   }
 }
 
@@ -215,7 +215,7 @@ bool Gamepads::apply(const SDL_Event& e, Input& input) {
 void Gamepads::setLayout(Layout layout, Input& input) {
   if (layout == layout_) return;
   for (size_t c = 0; c < raised_.size(); ++c)
-    if (raised_[c]) input.keyUp(int(c));
+    if (raised_[c]) input.keyUp(int(c), KeySource::Gamepad);
   raised_.fill(false);
   layout_ = layout;
   blocked_ = wanted();
