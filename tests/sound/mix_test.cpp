@@ -20,8 +20,11 @@ constexpr double kDeepestJoinDip = -10;  // dB against an ordinary bar line of t
 constexpr double kLoudnessWindow = 1;    // dB either side of the kind's mean
 constexpr double kMusicUnderEffects = 6, kMusicUnderTolerance = 1.5;
 constexpr int kMixPlays = 48;
-// Two effects are told apart when one of these differs at least this much.
-constexpr double kDistinctSpectrum = 4, kDistinctEnvelope = 0.2, kDistinctLength = 1.5;
+// Two effects are told apart when one of these differs at least this much: the balance of
+// their spectrum, their envelopes over the shorter one's length (a different attack or release
+// alone does not tell two bursts of hiss apart: half the time one loud and the other silent
+// does), or their lengths.
+constexpr double kDistinctSpectrum = 4, kDistinctEnvelope = 0.45, kDistinctLength = 1.5;
 
 struct Built {
   std::string name;

@@ -24,6 +24,9 @@ constexpr double kLoudSecond = 0.05;      // a first sample above this is heard 
 constexpr int kMixPlays = 64;             // starts of each effect over each track
 constexpr int kPatternBars = 4;
 constexpr int kClosestPairs = 6;
+// Effects of one character, printed whatever their rank.
+constexpr const char* kWatchedPairs[][2] = {{"snd_zombie_voz", "snd_zombie_muerte"},
+                                            {"snd_gato_ataque", "snd_ninja_ataque"}};
 
 double db(double v) { return v > 0 ? 20 * std::log10(v) : -120; }
 
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
     for (size_t k = i + 1; k < prints.size(); ++k) {
       soundcheck::Difference d = soundcheck::difference(prints[i].second, prints[k].second);
       // One number to sort by: each kind of difference scaled to about 1 where it is plainly heard.
-      double score = d.spectrum / 4 + d.envelope / 0.2 + std::log2(d.lengthRatio) / std::log2(1.5);
+      double score = d.spectrum / 4 + d.envelope / 0.45 + std::log2(d.lengthRatio) / std::log2(1.5);
       pairs.push_back({score, prints[i].first->id + " / " + prints[k].first->id, d});
     }
   std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
@@ -178,8 +181,11 @@ int main(int argc, char** argv) {
     const auto& [score, names, d] = pairs[i];
     std::printf("  %-50s %5.1f %5.2f %5.2f\n", names.c_str(), d.spectrum, d.envelope, d.lengthRatio);
   }
+  std::printf("  pairs that belong together and must still differ:\n");
   for (const auto& [score, names, d] : pairs)
-    if (names == "snd_zombie_voz / snd_zombie_muerte" || names == "snd_gato_ataque / snd_ninja_ataque")
+    if (std::any_of(std::begin(kWatchedPairs), std::end(kWatchedPairs), [&](const auto& w) {
+          return names == std::string(w[0]) + " / " + w[1] || names == std::string(w[1]) + " / " + w[0];
+        }))
       std::printf("  %-50s %5.1f %5.2f %5.2f\n", names.c_str(), d.spectrum, d.envelope, d.lengthRatio);
 
   auto spread = [](const std::vector<double>& v) {
