@@ -88,8 +88,7 @@ TEST_F(Screens, TheStatisticsPagesAndTheTrophiesButtons) {
   p.frames(2);
   EXPECT_TRUE(p.game().renderer.drewText("1")) << "the progress page draws";
   ASSERT_NO_FATAL_FAILURE(tab("boton_trofeos", "room_trofeos"));
-  ASSERT_TRUE(p.tapRoomKind("boton_logros"));
-  EXPECT_TRUE(p.game().services->loggedIn()) << "the first tap logs in";
+  EXPECT_TRUE(p.game().services->loggedIn()) << "the stand-in remembers a sign-in";
   ASSERT_TRUE(p.tapRoomKind("boton_logros"));
   ASSERT_TRUE(p.tapRoomKind("boton_marcadores"));
   p.frames(2);

@@ -204,8 +204,14 @@ void SilentAudio::resetCounts() {
 
 // ---------------------------------------------------------------- local game services
 
+namespace {
+constexpr const char* kSession = "Sesion";
+constexpr const char* kSignedIn = "iniciada";
+}  // namespace
+
 LocalServices::LocalServices(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
+  loggedIn_ = true;
   IniFile ini;
   std::string why;
   IniFile::Load got = ini.load(path_, FileOps::real(), &why);
@@ -214,13 +220,24 @@ LocalServices::LocalServices(std::string path) : path_(std::move(path)) {
     path_.clear();
   }
   if (got != IniFile::Load::Read) return;
+  loggedIn_ = ini.get(kSession, kSignedIn, 1) == 1;
   for (int n = 1; n <= 200; ++n) {
     if (ini.get("Logros", std::to_string(n), 0) >= 100) unlocked_.insert(n);
     if (ini.has("Marcadores", std::to_string(n))) best_[n] = int64_t(ini.get("Marcadores", std::to_string(n), 0));
   }
 }
 
-void LocalServices::login() { loggedIn_ = true; }
+void LocalServices::login() {
+  if (loggedIn_) return;
+  loggedIn_ = true;
+  store();
+}
+
+void LocalServices::logout() {
+  if (!loggedIn_) return;
+  loggedIn_ = false;
+  store();
+}
 
 void LocalServices::postAchievement(int number, double percent) {
   char buf[64];
@@ -246,6 +263,7 @@ void LocalServices::store() {
   IniFile ini;
   for (int n : unlocked_) ini.set("Logros", std::to_string(n), 100);
   for (auto& [b, s] : best_) ini.set("Marcadores", std::to_string(b), double(s));
+  ini.set(kSession, kSignedIn, loggedIn_ ? 1 : 0);
   ini.store(path_);
 }
 

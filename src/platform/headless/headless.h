@@ -100,13 +100,18 @@ class SilentAudio : public Audio {
 };
 
 // The local stand-in of the device's game services: always available, logs in at once,
-// keeps unlocked achievements and best scores in `services.ini` (same safe store).
+// keeps unlocked achievements, best scores and the sign-in in `services.ini` (same safe
+// store). Like a service the player has signed in to once on this device, a stand-in with a
+// file starts signed in unless its file remembers a sign-out; one without a file starts
+// signed out.
 class LocalServices : public Services {
  public:
   explicit LocalServices(std::string path = "");
   bool available() const override { return true; }
   bool loggedIn() const override { return loggedIn_; }
   void login() override;
+  // Signs out and remembers it, so the next run starts signed out too.
+  void logout();
   void postAchievement(int number, double percent) override;
   void postScore(int board, int64_t score) override;
   void showAchievements() override;

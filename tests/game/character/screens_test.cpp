@@ -142,6 +142,7 @@ TEST_F(Screens, SwitchesWriteAtOnceAndClickAsTheyShould) {
 }
 
 TEST_F(Screens, TrophyButtonsLogInFirstThenOpenTheLists) {
+  g.services->logout();  // a player who signed out of the service
   enter("room_trofeos");
   g.click(345, 400);
   EXPECT_TRUE(g.services->loggedIn());

@@ -11,7 +11,7 @@ TEST(LocalServices, KeepsUnlockedAchievementsAndBestScoresAcrossRuns) {
   {
     mv::LocalServices s(path);
     EXPECT_TRUE(s.available());
-    EXPECT_FALSE(s.loggedIn());
+    EXPECT_TRUE(s.loggedIn()) << "a player who has signed in once on this device";
     s.login();
     EXPECT_TRUE(s.loggedIn());
     s.postAchievement(9, 100);
@@ -25,11 +25,30 @@ TEST(LocalServices, KeepsUnlockedAchievementsAndBestScoresAcrossRuns) {
   EXPECT_EQ(again.unlocked(), (std::set<int>{9}));
   EXPECT_EQ(again.best().at(1), 5000000000LL);
   EXPECT_EQ(again.best().at(8), 3);
-  EXPECT_FALSE(again.loggedIn());  // every run logs in again
+  EXPECT_TRUE(again.loggedIn());
   again.showAchievements();
   again.showLeaderboards();
   EXPECT_EQ(again.achievementScreens, 1);
   EXPECT_EQ(again.leaderboardScreens, 1);
+}
+
+// The first tap on a trophy button must show a list, not only sign in: the sign-in is
+// remembered in the stand-in's own file, and so is a sign-out.
+TEST(LocalServices, RemembersTheSignInAcrossRuns) {
+  std::string path = mvtest::tempDir() + "/services.ini";
+  EXPECT_FALSE(mv::LocalServices().loggedIn()) << "without a file there is nothing to remember";
+  {
+    mv::LocalServices s(path);
+    EXPECT_TRUE(s.loggedIn());
+    s.logout();
+    EXPECT_FALSE(s.loggedIn());
+  }
+  {
+    mv::LocalServices s(path);
+    EXPECT_FALSE(s.loggedIn()) << "the sign-out is remembered";
+    s.login();
+  }
+  EXPECT_TRUE(mv::LocalServices(path).loggedIn()) << "and so is the next sign-in";
 }
 
 }  // namespace
