@@ -2,6 +2,8 @@
 // drawing is on the fixed 1280 x 720 layer (offset 0, 0).
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/types.h"
@@ -10,6 +12,24 @@ namespace mv {
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+
+constexpr double kRimWidth = 2;  // the rim of a rimmed text, in pixels
+
+// The contrast ratio of two colours (1 to 21) from their relative luminance.
+inline double contrastRatio(Color a, Color b) {
+  auto lum = [](Color c) {
+    auto lin = [](int v) {
+      double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(colorR(c)) + 0.7152 * lin(colorG(c)) + 0.0722 * lin(colorB(c));
+  };
+  double la = lum(a) + 0.05, lb = lum(b) + 0.05;
+  return la > lb ? la / lb : lb / la;
+}
+
+// Black or white, whichever stands out more against a text colour: the rim for that text.
+inline Color rimFor(Color text) { return contrastRatio(text, kBlack) >= contrastRatio(text, kWhite) ? kBlack : kWhite; }
 
 class Renderer {
  public:
@@ -31,6 +51,17 @@ class Renderer {
   virtual void roundRect(double x1, double y1, double x2, double y2, double radius, Color color,
                          double alpha = 1, bool outline = false) = 0;
   virtual double textWidth(int font, std::string_view utf8) = 0;
+  // A text ringed by a rim `width` px wide in the colour `rim`, so that it reads on any ground.
+  // By default the text is drawn eight times shifted in the rim colour, then once over them.
+  virtual void rimmedText(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
+                          Color rim, double width = kRimWidth, double alpha = 1, double scale = 1) {
+    constexpr double kDiagonal = 0.7071;
+    const std::array<std::array<double, 2>, 8> around{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal},
+                                                       {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal},
+                                                       {-kDiagonal, -kDiagonal}}};
+    for (const auto& d : around) text(font, utf8, x + d[0] * width, y + d[1] * width, h, v, rim, alpha, scale);
+    text(font, utf8, x, y, h, v, color, alpha, scale);
+  }
 };
 
 // Draws nothing (benchmarks, bare tests).

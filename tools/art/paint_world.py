@@ -665,17 +665,46 @@ def paint_node(p, f):
 
 @painter("plate")
 def paint_plate(p, f):
-    return rect(2, 2, 60, 30, "#fff3e0", r=10) + rect(6, 22, 52, 6, "#ffe0b2", stroke=None)
+    return rect(2, 2, p.w - 4, 30, "#fff3e0", r=10) + rect(6, 22, p.w - 12, 6, "#ffe0b2", stroke=None)
 
 
 def ground_disc(col, cx=80, cy=120, rx=70, ry=30):
     return ellipse(cx, cy, rx, ry, col, sw=3) + ellipse(cx, cy - 4, rx - 8, ry - 8, shade(col, 1.15), stroke=None)
 
 
+# What sets every special site and temple apart from the scenery around it: a glowing ring in
+# the site's own colour under it, a few sparkles and a pennant. The decorations never wear them.
+SITE_GLOW = {"mine": "#ffb300", "portal": "#e040fb", "pyramid": "#00e5ff", "pagoda": "#ff1744",
+             "temple": "#ffd23f"}
+
+
+def site_glow(site, f):
+    col = SITE_GLOW[site]
+    pulse = [0.0, 0.5, 1.0, 0.5][f % 4] if site != "portal" else 0.5
+    out = [ellipse(80, 124, 78, 30, col, stroke=None, opacity=0.35 + 0.15 * pulse),
+           ellipse(80, 124, 74, 27, None, stroke="#ffffff", sw=3, opacity=0.9),
+           ellipse(80, 124, 78, 30, None, stroke=INK, sw=2)]
+    return "".join(out)
+
+
+def site_sparkles(site, f):
+    col = SITE_GLOW[site]
+    out = []
+    for k, (x, y, r) in enumerate(((16, 40, 9), (146, 30, 8), (140, 100, 6), (22, 100, 6))):
+        rr = r * (1.2 if (k + f) % 2 == 0 else 0.8)
+        out.append(poly(svg.star(x, y, rr, rr * 0.35, n=4), "#ffffff", stroke=col, sw=1.5))
+    return "".join(out)
+
+
+def pennant(x, top, col):
+    return (line(x, top, x, top + 34, sw=3) +
+            poly([(x, top), (x + 26, top + 7), (x, top + 14)], col, sw=2))
+
+
 @painter("site")
 def paint_site(p, f):
     site = p.site
-    out = []
+    out = [site_glow(site, f)]
     if site == "mine":
         out.append(ground_disc("#8d7b68"))
         out.append(path("M 20 130 L 50 50 L 80 30 L 120 60 L 145 130 Z", "#7d6b5a"))
@@ -693,9 +722,18 @@ def paint_site(p, f):
         pts = [(80 + 28 * (k / 20.0) * math.cos(k * 0.6 + t * TAU), 80 + 40 * (k / 20.0) * math.sin(k * 0.6 + t * TAU)) for k in range(21)]
         out.append(svg.polyline(pts, stroke="#7b2ff7", sw=3))
     elif site == "pyramid":
+        # Not a sandstone pyramid like the desert's many: a dark stepped one of lapis and gold
+        # with a shining capstone and an eye over a lit gate.
         out.append(ground_disc("#e9b872"))
-        out.append(pyramid(80, 128, 0.45, "#e2b05e"))
-        out.append(rect(72, 110, 16, 18, "#2b2233", r=2, sw=2))
+        out.append(pyramid(80, 128, 0.45, "#3949ab"))
+        for k in range(1, 4):
+            y = 128 - k * 16
+            half = 72 * (y - 60.5) / 67.5 - 3
+            out.append(line(80 - half, y, 80 + half, y, stroke="#ffd23f", sw=3))
+        out.append(poly([(80, 60.5), (93, 72.6), (67, 72.6)], "#fff59d", sw=2))
+        out.append(ellipse(80, 92, 10, 6, "#ffffff", sw=2) + circle(80, 92, 3.2, INK, stroke=None))
+        out.append(rect(71, 108, 18, 20, "#ffb300", r=3, sw=2))
+        out.append(pennant(80, 28, "#00e5ff"))
     elif site == "pagoda":
         out.append(ground_disc("#8cbf6a"))
         out.append(pagoda(80, 128, 0.62))
@@ -707,6 +745,7 @@ def paint_site(p, f):
             out.append(rect(x, 66, 12, 52, "#f5f5f5", sw=2.5))
         out.append(rect(24, 118, 112, 12, "#e0e0e0", sw=2.5))
         out.append(circle(80, 44, 6, "#ff5252", sw=2))
+    out.append(site_sparkles(site, f))
     return "".join(out)
 
 

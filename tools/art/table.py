@@ -144,7 +144,7 @@ S("spr_mapa_gui", 760, 580, origin=(380, 300), box=None, paint="panel")
 S("spr_mapa_nivel_bloqueado", 80, 80, paint="node", state="locked")
 S("spr_mapa_nivel_disponible", 80, 80, frames=4, speed=0.15, paint="node", state="open")
 S("spr_mapa_nivel_acabado", 80, 80, paint="node", state="won")
-S("spr_nodo_nivel", 64, 34, box=None, paint="plate")
+S("spr_nodo_nivel", 96, 34, box=None, paint="plate")  # wide enough for a four-digit count
 SITE = dict(w=160, h=160, box=[10, 10, 150, 150])
 S("spr_mapa_mina2", paint="site", site="mine", **SITE)
 S("spr_mapa_portal", frames=6, speed=0.3, paint="site", site="portal", **SITE)

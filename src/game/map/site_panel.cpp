@@ -38,8 +38,10 @@ void drawSitePanel(const MapaControlador& c) {
   static const int titleFont = fontId("font_intro");
   static const int headerFont = fontId("font_conversaciones");
   static const int lineFont = fontId("font_perfil");
+  // Every line wears a rim of black or white, whichever stands out from its colour, so it
+  // reads on the orange title bar and the navy panel alike.
   auto text = [&](int font, const std::string& s, double dy, Color colour) {
-    r.text(font, s, c.x, c.y + dy, HAlign::Center, VAlign::Middle, colour);
+    r.rimmedText(font, s, c.x, c.y + dy, HAlign::Center, VAlign::Middle, colour, rimFor(colour));
   };
   auto bar = [&](double top, double bottom) {
     r.rect(c.x - kBarHalfWidth, c.y + top, c.x + kBarHalfWidth, c.y + bottom, kWhite);

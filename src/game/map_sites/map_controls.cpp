@@ -64,8 +64,9 @@ class ProfileBadge : public RegionControl {
     r.sprite(sprite, frame, x, y);
     r.sprite(face, frame, x, y);
     double level = persistent(world().state, "nivel");
-    r.text(font, std::to_string(static_cast<long long>(std::floor(level))), x, y + kBadgeLevelDy,
-           HAlign::Center, VAlign::Middle, kWhite);
+    // A rim keeps the white figure legible over pale sand or white skulls.
+    r.rimmedText(font, std::to_string(static_cast<long long>(std::floor(level))), x, y + kBadgeLevelDy,
+                 HAlign::Center, VAlign::Middle, kWhite, rimFor(kWhite));
   }
 };
 

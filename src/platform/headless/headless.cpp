@@ -65,6 +65,13 @@ void RecordingRenderer::text(int font, std::string_view utf8, double x, double y
   current_.push_back(c);
 }
 
+void RecordingRenderer::rimmedText(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v,
+                                   Color color, Color rim, double width, double alpha, double scale) {
+  text(font, utf8, x, y, h, v, color, alpha, scale);
+  current_.back().rim = rim;
+  current_.back().rimWidth = width;
+}
+
 void RecordingRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) {
   Call c{Op::Rect};
   c.outline = outline;

@@ -30,6 +30,8 @@ class RecordingRenderer : public Renderer {
     VAlign valign = VAlign::Top;   // text
     double radius = 0;             // rounded rectangle
     bool outline = false;          // rectangles: outline only
+    Color rim = kBlack;            // text: the rim's colour, when rimWidth is above 0
+    double rimWidth = 0;
   };
   void beginFrame(Color clear) override;
   void endFrame() override;
@@ -43,6 +45,9 @@ class RecordingRenderer : public Renderer {
   void roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha,
                  bool outline) override;
   double textWidth(int font, std::string_view utf8) override;
+  // Kept as one text call that carries its rim.
+  void rimmedText(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color, Color rim,
+                  double width, double alpha, double scale) override;
 
   // The calls of the last finished frame (and of the frame being drawn until it ends).
   const std::vector<Call>& calls() const { return last_; }
