@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <cctype>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -23,6 +25,7 @@ constexpr double kTestSkip = 0.01;        // past the first click, before any vi
 constexpr double kLoudSecond = 0.05;      // a first sample above this is heard as a pop
 constexpr int kMixPlays = 64;             // starts of each effect over each track
 constexpr int kPatternBars = 4;
+constexpr double kSharedForRepeat = 0.5;  // share of notes two windows hold in common to be one pattern
 constexpr int kClosestPairs = 6;
 // Effects of one character, printed whatever their rank.
 constexpr const char* kWatchedPairs[][2] = {{"snd_zombie_voz", "snd_zombie_muerte"},
@@ -56,25 +59,47 @@ double inScale(const synth::Score& score) {
   return pitched ? double(in) / pitched : 0;
 }
 
-// The track cut into four-bar windows, each named by its notes: "AABA..." and how many differ.
+// The track cut into four-bar windows of its pitched parts: how many differ, and a form in which a window that shares
+// most of its notes with an earlier one takes its letter in lower case (a varied repeat).
+using Window = std::multiset<std::tuple<std::string, long, int>>;
+
+double shared(const Window& a, const Window& b) {
+  std::vector<std::tuple<std::string, long, int>> both;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  size_t most = std::max(a.size(), b.size());
+  return most ? double(both.size()) / double(most) : 1;
+}
+
 std::string patterns(const synth::Score& score, double length, int* distinct) {
   double window = score.barSeconds * kPatternBars;
   int windows = int(std::floor(length / window + 1e-6));
-  std::vector<std::multiset<std::tuple<std::string, long, int>>> sig(static_cast<size_t>(std::max(0, windows)));
+  std::vector<Window> sig(static_cast<size_t>(std::max(0, windows)));
   for (const auto& n : score.notes) {
     int w = int(std::floor(n.time / window + 1e-9));
-    if (w < 0 || w >= windows) continue;
+    if (w < 0 || w >= windows || n.part == "drums") continue;  // the tune and its harmony
     long at = std::lround((n.time - w * window) / score.barSeconds * 48);  // to a 48th of a bar
     sig[size_t(w)].insert({n.part, at, n.pitch});
   }
-  std::map<std::multiset<std::tuple<std::string, long, int>>, char> names;
+  std::vector<std::pair<const Window*, char>> named;  // the first window of each letter
+  std::set<Window> exact;
   std::string form;
-  for (const auto& s : sig) {
-    auto it = names.find(s);
-    if (it == names.end()) it = names.emplace(s, char('A' + std::min<size_t>(names.size(), 25))).first;
-    form += it->second;
+  for (const Window& w : sig) {
+    exact.insert(w);
+    char letter = 0;
+    bool same = false;
+    for (const auto& [first, l] : named) {
+      double s = shared(*first, w);
+      if (s >= kSharedForRepeat) letter = l, same = s >= 1;
+      if (letter) break;
+    }
+    if (!letter) {
+      letter = char('A' + std::min<size_t>(named.size(), 25));
+      named.push_back({&w, letter});
+      same = true;
+    }
+    form += same ? letter : char(std::tolower(letter));
   }
-  *distinct = int(names.size());
+  *distinct = int(exact.size());
   return form;
 }
 
@@ -122,7 +147,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("Music: rate/ch, length, peak dBFS, loudness dB, DC, join dip dB, join step (typical), "
-              "whole seconds starting loud, notes in scale, distinct 4-bar patterns\n");
+              "whole seconds starting loud, notes in scale, distinct 4-bar windows and the form (lower case: a varied repeat)\n");
   std::vector<double> musicLoud, effectLoud;
   for (const Built& b : sounds) {
     if (!b.music) continue;
