@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/numbers.h"
+
 namespace mv {
 
 // Colours are 24-bit numbers with blue in the high byte (0xBBGGRR).

@@ -6,12 +6,14 @@
 #include <unordered_map>
 
 #include "engine/assets.h"
+#include "engine/numbers.h"
 
 namespace mv {
 
 namespace {
 
 constexpr double kGridCell = 256;  // px, side of a collision-grid cell
+constexpr int kMaxGridCells = 4096;  // cells on a side at most, whatever the room's size
 constexpr double kPi = 3.14159265358979323846;
 
 class NullAudio : public Audio {
@@ -52,14 +54,27 @@ int64_t cellKey(int cx, int cy) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(
 
 }  // namespace
 
+// The static instances by the cells of the room they lie on. Only the room's own cells exist:
+// a box reaching past the room's edge is kept in (and looked for in) the edge cells, so no
+// box, however large or far, makes a query visit more cells than the room has.
 struct World::Grid {
   std::unordered_map<int64_t, std::vector<Instance*>> cells;
+  int lastX = 0, lastY = 0;  // the room's last cell on each axis
+  uint64_t visits = 0;       // cells visited, for tests
+  void fit(double width, double height) {
+    lastX = std::clamp(toInt(std::ceil(width / kGridCell)), 1, kMaxGridCells) - 1;
+    lastY = std::clamp(toInt(std::ceil(height / kGridCell)), 1, kMaxGridCells) - 1;
+  }
+  int cell(double v, int last) const { return std::clamp(toInt(std::floor(v / kGridCell)), 0, last); }
   template <class Fn>
   void forCells(const Box& b, Fn&& fn) {
-    int cx1 = int(std::floor(b.x1 / kGridCell)), cx2 = int(std::floor(b.x2 / kGridCell));
-    int cy1 = int(std::floor(b.y1 / kGridCell)), cy2 = int(std::floor(b.y2 / kGridCell));
+    int cx1 = cell(b.x1, lastX), cx2 = cell(b.x2, lastX);
+    int cy1 = cell(b.y1, lastY), cy2 = cell(b.y2, lastY);
     for (int cx = cx1; cx <= cx2; ++cx)
-      for (int cy = cy1; cy <= cy2; ++cy) fn(cellKey(cx, cy));
+      for (int cy = cy1; cy <= cy2; ++cy) {
+        ++visits;
+        fn(cellKey(cx, cy));
+      }
   }
   void insert(Instance* inst, const Box& b) {
     forCells(b, [&](int64_t k) { cells[k].push_back(inst); });
@@ -164,6 +179,7 @@ void World::clearRoom() {
 void World::enterRoom(const RoomData& room) {
   room_ = room;
   room_.instances.clear();
+  grid_->fit(room.width, room.height);
   backgroundColor = room.background;
   layers = room.layers;
   view = View{};
@@ -581,6 +597,8 @@ void World::freeRemoved() {
   owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const std::unique_ptr<Instance>& i) { return !i->alive_; }),
                owned_.end());
 }
+
+uint64_t World::gridVisits() const { return grid_->visits; }
 
 void World::shutdown() {
   clearRoom();

@@ -145,6 +145,8 @@ class World {
   // ---- collision ----
   Instance* collideBox(const Box& box, int kind, const Instance* except) const;
   Instance* collidePoint(double px, double py, int kind) const;
+  // Collision-grid cells visited so far by queries and by static instances joining (for tests).
+  uint64_t gridVisits() const;
 
   // ---- platform and shared services ----
   Renderer& renderer() { return *platform_.renderer; }

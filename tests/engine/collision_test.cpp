@@ -117,6 +117,38 @@ TEST_F(CollisionTest, TheGridFindsWideAndFarFloorsAndFollowsTheirShape) {
   EXPECT_EQ(g.w().count(block), 300);
 }
 
+// Floors and queries far past the room, however large, visit only the room's own cells and
+// still meet what they overlap.
+TEST_F(CollisionTest, TheGridVisitsOnlyTheRoomsCells) {
+  mv::RoomData room = enginetest::emptyRoom("room_lejos");  // 2560 x 1440: 10 x 6 cells
+  constexpr uint64_t kRoomCells = 10 * 6;
+  room.instances.push_back({"t_block", 100, 1000, -1e12, 1});  // from x = 100 back to -3.2e13
+  room.instances.push_back({"t_block", 0, 1e12, 1, 1});        // far below the room
+  room.instances.push_back({"t_block", 500, 200, 1e15, 1e15});
+  uint64_t before = g.w().gridVisits();
+  g.w().startRoom(room);
+  EXPECT_LE(g.w().gridVisits() - before, 3 * kRoomCells);
+  struct Query {
+    const char* what;
+    mv::Box box;
+    bool meets;
+  };
+  const Query queries[] = {
+      {"the mirrored floor, far to the left", {-1e11, 1010, -1e11 + 5, 1020}, true},
+      {"a box a billion pixels wide", {-1e9, 1010, 1e9, 1020}, true},
+      {"the floor far below", {0, 1e12 + 5, 1, 1e12 + 6}, true},
+      {"nothing there", {-1e9, -2e9, 1e9, -2e9 + 10}, false},
+      {"a box of every real", {-1e308, -1e308, 1e308, 1e308}, true},
+      {"not a number", {std::nan(""), 0, std::nan(""), 10}, false},
+  };
+  for (const auto& q : queries) {
+    SCOPED_TRACE(q.what);
+    before = g.w().gridVisits();
+    EXPECT_EQ(g.w().collideBox(q.box, block, nullptr) != nullptr, q.meets);
+    EXPECT_LE(g.w().gridVisits() - before, kRoomCells);
+  }
+}
+
 TEST_F(CollisionTest, InstancePlaceGivesTheEarliestMadeAndNeverItself) {
   Probe* a = makeProbe(g.w(), "t_block_child", "a", 0, 0);
   makeProbe(g.w(), "t_block", "b", 10, 0);

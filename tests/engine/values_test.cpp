@@ -1,6 +1,10 @@
 // Reals that "reach" a value, the seeded random source, colours.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/numbers.h"
 #include "engine/random.h"
 #include "engine/types.h"
 
@@ -62,6 +66,43 @@ TEST(Colours, BlueInTheHighByte) {
   EXPECT_EQ(mv::makeHsv(170.0 + 2.0 / 3.0, 255, 255), mv::kBlue);
   EXPECT_EQ(mv::colorB(mv::kCyan), 255);
   EXPECT_EQ(mv::colorR(mv::kYellow), 255);
+}
+
+}  // namespace
+
+namespace {
+
+// Reals to integers: truncated toward zero like a cast inside the range, the nearest limit
+// past it, 0 for NaN, so no value read from a file reaches an undefined conversion.
+TEST(Values, ConversionsToIntegersSaturate) {
+  struct Case {
+    double v;
+    int asInt;
+    int64_t asInt64;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max(), kMin64 = std::numeric_limits<int64_t>::min();
+  const Case cases[] = {
+      {0, 0, 0},
+      {2.9, 2, 2},
+      {-2.9, -2, -2},
+      {2147483647.5, kMax, 2147483647},
+      {-2147483648.5, kMin, -2147483648},
+      {3e9, kMax, 3000000000},
+      {-3e9, kMin, -3000000000},
+      {9223372036854775807.0, kMax, kMax64},  // 2^63, just past the largest int64
+      {-9223372036854775808.0, kMin, kMin64},
+      {1e308, kMax, kMax64},
+      {-1e308, kMin, kMin64},
+      {std::numeric_limits<double>::infinity(), kMax, kMax64},
+      {-std::numeric_limits<double>::infinity(), kMin, kMin64},
+      {std::nan(""), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXPECT_EQ(mv::toInt(c.v), c.asInt);
+    EXPECT_EQ(mv::toInt64(c.v), c.asInt64);
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ class FieldController : public Instance {
 
   void leaveTo(double progress, const char* room) {
     world().state.set("tutorialprogreso", progress);
-    saves::tutorialProgress(world(), int(progress));
+    saves::tutorialProgress(world(), mv::toInt(progress));
     world().gotoRoom(room);
   }
 

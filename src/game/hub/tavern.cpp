@@ -22,7 +22,7 @@ class Tavern : public Instance {
   void onCreate() override { world().state.set("edificiotaberna", tavernStage(world().state.get("conostotales", 20))); }
   void onStep() override { openBuildingReply(*this, kTavernReply); }
   void onDraw() override {
-    int stage = int(world().state.get("edificiotaberna"));
+    int stage = mv::toInt(world().state.get("edificiotaberna"));
     bool touched = touches(*this, cityHeroine(world()));
     BuildingPainter p{*this};
     if (stage <= 0) {

@@ -23,7 +23,7 @@ int floorKind() { static const int k = kindId("suelo"); return k; }
 // Steps 1 px at a time toward a floor `total` away along one axis, at most |total| steps.
 double stepToward(const TutorialHeroine& h, double total, bool horizontal) {
   double sign = total > 0 ? 1 : -1, moved = 0;
-  int limit = int(std::ceil(std::fabs(total)));
+  int limit = mv::toInt(std::ceil(std::fabs(total)));
   for (int i = 0; i < limit; ++i) {
     double nx = horizontal ? h.x + moved + sign : h.x, ny = horizontal ? h.y : h.y + moved + sign;
     if (h.placeMeeting(nx, ny, floorKind())) break;

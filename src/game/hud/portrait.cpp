@@ -84,7 +84,7 @@ class Portrait : public RegionControl {
     r.sprite(shieldBar, frame, x + kBarDx, y + kBarDy, barraescudo, 1);
     r.sprite(healthFrame, frame, x + kBarDx, y - kBarDy);
     r.sprite(shieldFrame, frame, x + kBarDx, y + kBarDy);
-    std::string level = std::to_string(static_cast<long long>(persistent(world().state, "nivel")));
+    std::string level = std::to_string(mv::toInt64(persistent(world().state, "nivel")));
     r.text(font, level, x, y + kLevelTextDy, HAlign::Center, VAlign::Middle, kWhite, 1);
   }
 

@@ -21,7 +21,7 @@ constexpr double kLowerBarTop = 140, kLowerBarBottom = 145;
 constexpr double kRewardDy = 170;
 constexpr double kBarHalfWidth = 300;
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+std::string whole(double v) { return std::to_string(mv::toInt64(std::floor(v))); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void drawSitePanel(const MapaControlador& c) {
   static const int panel = spriteId("spr_mapa_gui");
   Renderer& r = w.renderer();
   r.sprite(panel, c.frame, c.x, c.y);
-  const SiteRow* row = site == std::floor(site) && site < 1e9 ? siteRow(int(site)) : nullptr;
+  const SiteRow* row = site == std::floor(site) && site < 1e9 ? siteRow(mv::toInt(site)) : nullptr;
   if (!row) return;
 
   static const int titleFont = fontId("font_intro");

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/numbers.h"
+
 namespace mv::game {
 namespace {
 
@@ -198,7 +200,7 @@ std::string siteObjective(const SiteRow& row, const GameState& s, double stage) 
     case SiteKind::Gold:
       return s.get(row.flag) == 1 ? row.objective + kCompletedSuffix : row.objective;
     case SiteKind::Special: {
-      std::string line = "Superar el nivel " + std::to_string(static_cast<long long>(std::floor(stage)));
+      std::string line = "Superar el nivel " + std::to_string(mv::toInt64(std::floor(stage)));
       if (s.get(row.counter) >= kEliteClears) line += kEliteSuffix;
       return line;
     }

@@ -65,7 +65,7 @@ class ProfileBadge : public RegionControl {
     r.sprite(face, frame, x, y);
     double level = persistent(world().state, "nivel");
     // A rim keeps the white figure legible over pale sand or white skulls.
-    r.rimmedText(font, std::to_string(static_cast<long long>(std::floor(level))), x, y + kBadgeLevelDy,
+    r.rimmedText(font, std::to_string(mv::toInt64(std::floor(level))), x, y + kBadgeLevelDy,
                  HAlign::Center, VAlign::Middle, kWhite, rimFor(kWhite));
   }
 };

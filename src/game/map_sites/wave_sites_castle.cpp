@@ -69,7 +69,7 @@ class MapaSitio : public ScreenButton {
     r.sprite(landmark_, wrappedFrame(frame, landmark_), x, y);
     r.sprite(plate, wrappedFrame(frame, plate), x, y + kBadgeDy);
     double value = persistent(world().state, spec_->badge);
-    r.rimmedText(font, std::to_string(static_cast<long long>(std::floor(value))), x, y + kBadgeDy,
+    r.rimmedText(font, std::to_string(mv::toInt64(std::floor(value))), x, y + kBadgeDy,
                  HAlign::Center, VAlign::Middle, kBlack, rimFor(kBlack));
   }
 

@@ -128,7 +128,7 @@ std::vector<std::string> RecordingRenderer::texts() const {
 // ---------------------------------------------------------------- silent audio
 
 namespace {
-int framesOf(double seconds) { return int(std::ceil(seconds * 30 - 1e-9)); }
+int framesOf(double seconds) { return toInt(std::ceil(seconds * 30 - 1e-9)); }
 }  // namespace
 
 void SilentAudio::play(int snd) { playFrom(snd, 0); }
@@ -230,7 +230,7 @@ LocalServices::LocalServices(std::string path) : path_(std::move(path)) {
   loggedIn_ = ini.get(kSession, kSignedIn, 1) == 1;
   for (int n = 1; n <= 200; ++n) {
     if (ini.get("Logros", std::to_string(n), 0) >= 100) unlocked_.insert(n);
-    if (ini.has("Marcadores", std::to_string(n))) best_[n] = int64_t(ini.get("Marcadores", std::to_string(n), 0));
+    if (ini.has("Marcadores", std::to_string(n))) best_[n] = toInt64(ini.get("Marcadores", std::to_string(n), 0));
   }
 }
 
