@@ -125,9 +125,19 @@ void MixerAudio::playFrom(int snd, double seconds) {
 void MixerAudio::startMusic(int snd, double second) {
   // The mixer waits for a fade-out to finish before it starts a fade-in: cut it short instead.
   if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
-  if (Mix_FadeInMusicPos(sounds_[size_t(snd)].music, -1, kMusicFadeInMs, second) != 0) {
+  Mix_Music* m = sounds_[size_t(snd)].music;
+  if (Mix_FadeInMusicPos(m, -1, kMusicFadeInMs, second) != 0) {
     music_ = -1;
     return;
+  }
+  // A file whose position the mixer cannot tell (an override in another format) plays once,
+  // and ends as the stream does.
+  if (Mix_GetMusicPosition(m) < 0) {
+    Mix_HaltMusic();
+    if (Mix_FadeInMusicPos(m, 0, kMusicFadeInMs, second) != 0) {
+      music_ = -1;
+      return;
+    }
   }
   music_ = snd;
   passEnded_ = false;
