@@ -407,8 +407,11 @@ def paint_skill_icon(p, f):
 
 @painter("card_frame")
 def paint_card_frame(p, f):
+    # The border's outer edge is the card box's own outline (radius 10), so none of the card's
+    # colour shows beyond it at the corners.
     w, h = p.w, p.h
-    out = [ring_rect(w, h, "#ffffff", width=8, r=12)]
+    ring = rrect_d(0.5, 0.5, w - 1, h - 1, 10) + " " + rrect_d(9, 9, w - 18, h - 18, 6)
+    out = ['<path d="%s" fill="#ffffff" fill-rule="evenodd" stroke="%s" stroke-width="2"/>' % (ring, INK)]
     for x, y in ((12, 12), (w - 12, 12), (12, h - 12), (w - 12, h - 12)):
         out.append(poly(star(x, y, 10, 4), "#ffd23f", sw=2))
     return "".join(out)
