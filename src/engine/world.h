@@ -113,6 +113,9 @@ class World {
   void viewFollow(const Instance* target);
   // The view stays at (x, y), clamped to the room.
   void viewFix(double x, double y);
+  // Centres the view on its target now, as the frame does after the end step: for what an
+  // end step places from the view that this frame draws with (parallax layers).
+  void placeView() { followView(); }
 
   // ---- the frame ----
   void frame();

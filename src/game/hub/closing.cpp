@@ -79,11 +79,14 @@ class CityBackdrop : public Instance {
     if (w.audio().playing(intro)) w.audio().stop(intro);
   }
 
+  // From the view as this frame draws it: the view is centred on its target first (it may
+  // have moved, or changed target, in this frame's steps), so no layer lags a frame behind.
   void onEndStep() override {
     World& w = world();
+    w.placeView();
     for (size_t i = 0; i < kLayerMotion.size() && i < w.layers.size(); ++i) {
       w.layers[i].x = std::round(w.view.x / kLayerMotion[i].divisor);
-      w.layers[i].y = std::round(w.view.y + kLayerMotion[i].dy);
+      w.layers[i].y = w.view.y + kLayerMotion[i].dy;
     }
   }
 

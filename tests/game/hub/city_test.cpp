@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets.h"
 #include "engine/settings.h"
 #include "game/core/state.h"
@@ -171,6 +173,51 @@ TEST_F(City, AFallBelowTheCityPutsHerBackAtTheStart) {
   g.run(1);
   EXPECT_EQ(heroine()->x, 280);
   EXPECT_EQ(g.state().get("muerte"), 0);
+}
+
+// The backdrop's layers are placed from the view that the frame draws with, never from the
+// one before: in every frame each layer stands where the view puts it (up and down it keeps
+// its place on the screen, 200 px higher for layer 0). Through a jump, a start to run, the
+// start of the closing animation (the view leaps to the flying cone) and key J (back to the
+// heroine), no frame lags.
+TEST_F(City, BackdropLayersFollowTheViewOfTheSameFrame) {
+  enter(550);
+  g.run(60);
+  const double divisor[] = {1.05, 1.15, 1.3, 1.5};
+  const double dy[] = {-200, 0, 0, 0};
+  auto expectPlaced = [&](const char* when) {
+    const mv::View& v = g.w().view;
+    ASSERT_GE(g.w().layers.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(g.w().layers[i].x, std::round(v.x / divisor[i])) << when << ", layer " << i;
+      EXPECT_NEAR(g.w().layers[i].y - v.y, dy[i], 1e-9) << when << ", layer " << i;
+    }
+  };
+  struct Step {
+    const char* what;
+    int key;  // held for `frames` frames (0: none)
+    int frames;
+  };
+  standOn(g.w().first("valla_ciudad"));
+  g.run(20);  // she lands beside the fence
+  for (const Step& st : {Step{"jump", mv::key::W, 1}, Step{"fall", 0, 40}, Step{"run", mv::key::D, 6}}) {
+    if (st.key) g.keyDown(st.key);
+    for (int f = 0; f < st.frames; ++f) {
+      g.run(1);
+      expectPlaced(st.what);
+    }
+    if (st.key) g.keyUp(st.key);
+  }
+  standOn(g.w().first("valla_ciudad"));
+  g.run(3);
+  pressE();
+  ASSERT_EQ(g.state().get("animacionconofinal"), 1);
+  expectPlaced("closing animation starts");
+  g.run(5);
+  expectPlaced("closing animation runs");
+  g.tapKey(mv::key::J);
+  ASSERT_EQ(g.state().get("animacionconofinal"), 0);
+  expectPlaced("key J");
 }
 
 }  // namespace
