@@ -464,8 +464,14 @@ void World::runInput() {
 void World::runPointer() {
   const KindRegistry& reg = KindRegistry::global();
   double gx = input.pointerX(), gy = input.pointerY();
-  // A press on a touch region of the interface layer belongs to that control alone.
+  // A press on a touch region of the interface layer, or on an interface-layer instance that
+  // takes the pointer (a panel drawn over the room), belongs to the interface layer alone.
   bool onControl = input.onRegion(gx, gy);
+  for (size_t n = 0; n < order_.size() && !onControl; ++n) {
+    const Instance& i = *order_[n];
+    const KindInfo& info = reg.info(i.kind_);
+    onControl = i.alive_ && info.gui && info.pointer && i.containsPoint(gx, gy);
+  }
   eachJoined([&](Instance& i) {
     const KindInfo& info = reg.info(i.kind_);
     if (!info.pointer) return;

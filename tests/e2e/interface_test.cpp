@@ -70,6 +70,8 @@ TEST(Interface, MusicAndTouchRegionsAlongTheCourse) {
   p.frames(2);
   EXPECT_EQ(regions(p), kMapPanelRegions) << "back with the panel open: close and travel";
   EXPECT_TRUE(playing(p, "snd_musica_mapa"));
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_cerrar"));  // the open panel covers the castle
+  p.frames(1);
   ASSERT_TRUE(p.tapRoomKind("mapa_castillo"));
   ASSERT_TRUE(p.untilRoom("room_ciudad", 3));
   EXPECT_EQ(regions(p), 0) << "the map's controls went with it";

@@ -42,6 +42,8 @@ TEST(Playthrough, NewGameToTheFirstLevelAndBackToTheCity) {
   EXPECT_EQ(p.st("mapaseleccionado"), 2) << "node 2 opened with the win";
 
   // The castle leads back to the city.
+  ASSERT_TRUE(p.tapGuiKind("mapa_gui_cerrar"));  // the open panel covers the castle
+  p.frames(1);
   ASSERT_TRUE(p.tapRoomKind("mapa_castillo"));
   ASSERT_TRUE(p.untilRoom("room_ciudad", 3));
   ASSERT_NO_FATAL_FAILURE(e2e::waitForCityHud(p));
@@ -110,6 +112,7 @@ TEST(Playthrough, TheCourseFromTheKeyboard) {
   ASSERT_TRUE(p.untilRoom("room_mapa", e2e::kFadeFrames));
   EXPECT_EQ(p.st("nivel002"), 0);
   // K in the city does nothing.
+  p.key(mv::key::X);  // the open panel covers the castle
   ASSERT_TRUE(p.tapRoomKind("mapa_castillo"));
   ASSERT_TRUE(p.untilRoom("room_ciudad", 3));
   ASSERT_NO_FATAL_FAILURE(e2e::waitForCityHud(p));

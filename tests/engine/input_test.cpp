@@ -261,8 +261,15 @@ TEST_F(PointerTest, ATouchRegionOfTheInterfaceTakesThePointerFromTheRoom) {
   g.w().input.mouseUp(110, 110);
   EXPECT_EQ(frame(), (std::vector<std::string>{"hud:release"}));
   g.w().input.removeRegion(region);
+  // Without its region the HUD button, an interface kind that takes the pointer, still
+  // covers the room; once it is gone the room has the pointer again.
   g.w().input.mouseDown(110, 110);
-  EXPECT_EQ(frame(), (std::vector<std::string>{"room:press", "hud:press"}));
+  EXPECT_EQ(frame(), (std::vector<std::string>{"hud:press"}));
+  g.w().input.mouseUp(110, 110);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"hud:release"}));
+  g.w().first("t_gui_button")->destroy();
+  g.w().input.mouseDown(110, 110);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"room:press"}));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ S("spr_ajustes_sonido", 240, 70, origin="tl", box=None, paint="setting_label", l
 
 section("map")
 # --- World map: panel, nodes, sites, landscapes, scenery.
-S("spr_mapa_gui", 760, 580, origin=(380, 300), box=None, paint="panel")
+S("spr_mapa_gui", 760, 580, origin=(380, 300), paint="panel")  # its shape takes the taps on the panel
 S("spr_mapa_nivel_bloqueado", 80, 80, paint="node", state="locked")
 S("spr_mapa_nivel_disponible", 80, 80, frames=4, speed=0.15, paint="node", state="open")
 S("spr_mapa_nivel_acabado", 80, 80, paint="node", state="won")

@@ -98,6 +98,7 @@ void MapaControlador::onCreate() {
     if (snd >= 0 && w.audio().playing(snd)) w.audio().stop(snd);
   }
   postProgress(w);
+  coverWithPanel();
 }
 
 void MapaControlador::onStep() {
@@ -105,6 +106,16 @@ void MapaControlador::onStep() {
   musicRule(world(), kMapTrack, kTrackMap);
   updateTempleFields();
   levelUp();
+}
+
+void MapaControlador::onEndStep() { coverWithPanel(); }
+
+// The panel lies on the interface layer over the map: while it shows, a press or release on
+// it is the panel's, and the sites and the castle beneath it do not see it. The controller,
+// an interface-layer kind that takes the pointer, has the plate's shape just while the plate
+// is drawn (from the end of the frame that shows it).
+void MapaControlador::coverWithPanel() {
+  mask = world().state.get("mapaseleccionado") > 0 ? kMaskFollowSprite : kMaskNone;
 }
 
 void MapaControlador::makeControls() {
@@ -197,6 +208,6 @@ void MapaControlador::onRoomEnd() {
   templeSave_.flush(world());
 }
 
-MV_REGISTER([](KindRegistry& r) { r.add<MapaControlador>({.name = "mapa_controlador", .sprite = "spr_mapa_gui"}); });
+MV_REGISTER([](KindRegistry& r) { r.add<MapaControlador>({.name = "mapa_controlador", .sprite = "spr_mapa_gui", .gui = true, .pointer = true}); });
 
 }  // namespace mv::game

@@ -23,6 +23,7 @@ class MapaControlador : public Instance {
 
   void onCreate() override;
   void onStep() override;
+  void onEndStep() override;
   void onKeyPressed(int code) override;
   void onTimer(int index) override;
   void onDraw() override {}
@@ -31,6 +32,7 @@ class MapaControlador : public Instance {
 
  private:
   void makeControls();
+  void coverWithPanel();
   void updateTempleFields();
   void levelUp();
   void travel();

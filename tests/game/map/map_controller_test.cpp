@@ -470,3 +470,41 @@ TEST_F(MapTest, ControlsFollowTheSelectionAndTheMoneyCounterStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The open site panel lies over the map: a tap on it is the panel's own. With node 1 selected
+// from the first visit's point, the castle lies under the panel's empty top-left and node 1
+// under its middle; neither sees the tap (no city, no click). Once the panel is closed, the
+// same castle takes a tap again.
+TEST_F(MapTest, ATapOnTheOpenPanelDoesNotReachTheSitesBeneath) {
+  s().set("sonidoactivado", 1);
+  enter();
+  g.run(1);
+  tapRoom(node(1)->x, node(1)->y);
+  ASSERT_EQ(s().get("mapaseleccionado"), 1);
+  g.run(1);
+  ASSERT_EQ(g.audio.started("snd_boton_normal"), 1);
+  struct Case {
+    const char* what;
+    double x, y;  // interface point
+  };
+  for (const Case& c : {Case{"the castle under the panel's top-left", 440, 180},
+                        Case{"node 1 under the panel's middle", 640, 360}}) {
+    SCOPED_TRACE(c.what);
+    g.click(c.x, c.y);
+    g.run(1);
+    EXPECT_FALSE(g.w().roomChangePending());
+    EXPECT_EQ(g.w().roomName(), "room_mapa");
+    EXPECT_EQ(g.audio.started("snd_boton_normal"), 1);
+    EXPECT_EQ(s().get("mapaseleccionado"), 1);
+  }
+  g.tapKey(mv::key::X);
+  g.run(1);
+  mv::Instance* castle = g.w().first("mapa_castillo");
+  ASSERT_NE(castle, nullptr);
+  tapRoom(castle->x, castle->y);
+  EXPECT_TRUE(g.w().roomChangePending() || g.w().roomName() == "room_ciudad");
+}
+
+}  // namespace

@@ -139,9 +139,10 @@ TEST_F(MapReplay, ThePointerMovesFiftyAFrameWithTheArrowsAndThePadWithinItsClamp
 }
 
 TEST_F(MapReplay, TheCastleLeadsToTheCity) {
-  // First visit: the castle (720,600) stands at (720,232) on the screen.
-  Dump d = run("--set xmapa=640 --set ymapa=728 --set mapaseleccionado=3 --set saludactual=1",
-               "2 pointer 720 232 press\n3 pointer 720 232 release\n");
+  // The pointer 600 px right of the first visit's point: the castle (720,560) stands at
+  // (120,192) on the screen, left of the open panel (which would take a tap on it).
+  Dump d = run("--set xmapa=1240 --set ymapa=728 --set mapaseleccionado=3 --set saludactual=1",
+               "2 pointer 120 232 press\n3 pointer 120 232 release\n");
   EXPECT_EQ(d["room"], "room_ciudad");
   EXPECT_EQ(d["ecd"], "2");
   EXPECT_EQ(d["saludactual"], "100");

@@ -49,8 +49,9 @@ TEST_F(MapTest, NodesOpenOneAfterAnotherAndAnOpenNodeIsSelectedByATap) {
   EXPECT_TRUE(g.renderer.drewSprite("spr_mapa_gui_cerrar"));
   EXPECT_TRUE(g.renderer.drewSprite("spr_mapa_gui_viajar"));
 
-  // Another open node while one is selected: the click only.
-  tapRoom(node(4)->x, node(4)->y);
+  // Another open node while one is selected: the click only. (Node 1 stands left of the open
+  // panel; a node under the panel, such as node 4, would not see the tap at all.)
+  tapRoom(node(1)->x, node(1)->y);
   EXPECT_EQ(s().get("mapaseleccionado"), 5);
   EXPECT_EQ(g.audio.started("snd_boton_normal"), 2);
 
@@ -229,11 +230,14 @@ TEST_F(MapTest, SpecialSitesAndTemplesOpenAtTheirThresholds) {
   EXPECT_FALSE(g.renderer.drewSprite("spr_mapa_gui_viajar"));
 }
 
+// (With the view 600 px to the right the castle stands left of the open panel, which would
+// take a tap on it for its own.)
 TEST_F(MapTest, TheCastleLeadsToTheCityWhateverIsSelected) {
   s().set("mapaseleccionado", 7);
   s().set("nivel006", 1);
   s().set("saludactual", 5);
   s().set("xciudad", 1234);
+  s().set("xmapa", 1240);
   enter();
   g.run(1);
   mv::Instance* castle = g.w().first("mapa_castillo");
@@ -244,7 +248,7 @@ TEST_F(MapTest, TheCastleLeadsToTheCityWhateverIsSelected) {
   EXPECT_EQ(s().get("saludactual"), 100);
   EXPECT_EQ(s().get("ecd"), 2);
   EXPECT_EQ(s().get("xciudad"), 1234);
-  EXPECT_EQ(s().get("xmapa"), 640);
+  EXPECT_EQ(s().get("xmapa"), 1240);
 }
 
 // A tap on the travel button over the castle is the button's alone: into the level.
