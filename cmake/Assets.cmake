@@ -2,8 +2,8 @@
 # cmake/Sprites.cmake appends to MV_SPRITE_OUTPUTS, cmake/Sounds.cmake to MV_SOUND_OUTPUTS.
 set(MV_SPRITE_OUTPUTS "")
 set(MV_SOUND_OUTPUTS "")
-include(cmake/Sprites.cmake OPTIONAL)
-include(cmake/Sounds.cmake OPTIONAL)
+include(cmake/Sprites.cmake)
+include(cmake/Sounds.cmake)
 
 # The game's icon, painted by tools/art/icon.py, at the sizes desktops ask for:
 # ${CMAKE_BINARY_DIR}/assets/icons/miravela-SIZE.png.
@@ -22,3 +22,16 @@ if(EXISTS ${MV_ICON_SOURCE} AND MV_RSVG_CONVERT)
   endforeach()
 endif()
 add_custom_target(game_assets ALL DEPENDS ${MV_SPRITE_OUTPUTS} ${MV_SOUND_OUTPUTS} ${MV_ICON_OUTPUTS})
+
+# The build tree's data folder, build/assets, is laid out as an installed one: beside the
+# built pictures and sounds it links the source manifests, rooms and overrides, so the
+# programs of the build find everything relative to themselves.
+file(GLOB MV_DATA_SOURCES ${CMAKE_SOURCE_DIR}/assets/*.json)
+list(APPEND MV_DATA_SOURCES ${CMAKE_SOURCE_DIR}/assets/rooms)
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/override)
+  list(APPEND MV_DATA_SOURCES ${CMAKE_SOURCE_DIR}/assets/override)
+endif()
+foreach(src ${MV_DATA_SOURCES})
+  get_filename_component(name ${src} NAME)
+  file(CREATE_LINK ${src} ${CMAKE_BINARY_DIR}/assets/${name} SYMBOLIC)
+endforeach()

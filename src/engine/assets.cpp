@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/json_numbers.h"
 
-#ifndef MV_SOURCE_ASSETS_DIR
-#define MV_SOURCE_ASSETS_DIR "assets"
-#endif
-#ifndef MV_BUILD_ASSETS_DIR
-#define MV_BUILD_ASSETS_DIR "build/assets"
+// The data folder of an installed game, relative to the folder of its programs.
+#ifndef MV_DATA_FROM_BINDIR
+#define MV_DATA_FROM_BINDIR "../share/miravela"
 #endif
 
 namespace mv {
@@ -147,23 +146,92 @@ Assets& assets() {
   return a;
 }
 
-std::string defaultSourceAssetsDir() {
-  const char* env = std::getenv("MIRAVELA_ASSETS");
-  return (env && *env) ? env : MV_SOURCE_ASSETS_DIR;
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDataBesideBuild = "assets";  // the build tree's data, beside its programs
+constexpr const char* kSoundExtensions[] = {".ogg", ".wav"};
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
 }
 
-std::string defaultBuildAssetsDir() {
-  const char* env = std::getenv("MIRAVELA_BUILD_ASSETS");
-  return (env && *env) ? env : MV_BUILD_ASSETS_DIR;
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string fromEnv(const GetEnv& env, const char* name) {
+  const char* v = env ? env(name) : nullptr;
+  return (v && *v) ? v : "";
+}
+
+std::string pictureFile(const Assets& a, const std::string& name) {
+  for (const std::string& p : {a.sourceDir + "/override/" + name + ".png", a.buildDir + "/sprites/" + name + ".png"})
+    if (isFile(p)) return p;
+  return "";
+}
+
+std::string soundFile(const Assets& a, const std::string& name) {
+  for (const std::string& dir : {a.sourceDir + "/override/", a.buildDir + "/sounds/"})
+    for (const char* ext : kSoundExtensions)
+      if (isFile(dir + name + ext)) return dir + name + ext;
+  return "";
+}
+
+}  // namespace
+
+DataFolders findDataFolders(const std::string& exeDir, const GetEnv& env) {
+  DataFolders f;
+  if (std::string data = fromEnv(env, "MIRAVELA_DATA"); !data.empty()) {
+    f.source = f.built = f.looked = data;
+  } else {
+    std::string installed = fs::path(exeDir + "/" MV_DATA_FROM_BINDIR).lexically_normal().string();
+    std::string beside = fs::path(exeDir + "/" + kDataBesideBuild).lexically_normal().string();
+    f.source = f.built = isFolder(installed) || !isFolder(beside) ? installed : beside;
+    f.looked = isFolder(f.source) ? f.source : installed + " (nor " + beside + ")";
+  }
+  if (std::string s = fromEnv(env, "MIRAVELA_ASSETS"); !s.empty()) f.source = s;
+  if (std::string b = fromEnv(env, "MIRAVELA_BUILD_ASSETS"); !b.empty()) f.built = b;
+  return f;
+}
+
+std::string executableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : exe.parent_path().string();
+}
+
+std::string missingData(const Assets& a) {
+  std::string first;
+  int more = 0;
+  auto note = [&](std::string what) {
+    if (first.empty()) first = std::move(what);
+    else ++more;
+  };
+  if (!isFolder(a.sourceDir + "/rooms")) note(a.sourceDir + "/rooms/");
+  for (int id = 0; id < a.sprites.count(); ++id)
+    if (pictureFile(a, a.sprites.info(id).name).empty()) note(a.buildDir + "/sprites/" + a.sprites.info(id).name + ".png");
+  for (int id = 0; id < a.sounds.count(); ++id)
+    if (soundFile(a, a.sounds.info(id).name).empty()) note(a.buildDir + "/sounds/" + a.sounds.info(id).name + ".ogg or .wav");
+  if (first.empty() || more == 0) return first;
+  return first + " (and " + std::to_string(more) + " more)";
 }
 
 void loadDefaultAssets() {
   static bool done = false;
   if (done) return;
+  DataFolders f = findDataFolders(executableDir(), [](const char* n) -> const char* { return std::getenv(n); });
   std::string error;
-  if (!assets().load(defaultSourceAssetsDir(), defaultBuildAssetsDir(), &error)) {
-    std::fprintf(stderr, "miravela: %s\n", error.c_str());
-    std::exit(2);
+  bool loaded = assets().load(f.source, f.built, &error);
+  if (loaded) error = missingData(assets());
+  if (!error.empty()) {
+    std::fprintf(stderr,
+                 "miravela: no complete game data in %s: %s%s (MIRAVELA_DATA names the data folder)\n",
+                 f.looked.c_str(), loaded ? "missing " : "", error.c_str());
+    std::exit(1);
   }
   done = true;
 }

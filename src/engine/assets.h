@@ -5,6 +5,7 @@
 // One set of manifests is loaded per process, so ids are stable and may be cached.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,11 +74,28 @@ struct Assets {
 
 // The process-wide assets. Loaded once at start-up (or by the test main).
 Assets& assets();
-// The default asset folders compiled into the build (overridable with MIRAVELA_ASSETS and
-// MIRAVELA_BUILD_ASSETS for relocated installs).
-std::string defaultSourceAssetsDir();
-std::string defaultBuildAssetsDir();
-// Loads assets() from the default folders once; aborts the process with a message on failure.
+
+// Where the game's data lies: the manifests, rooms/ and override/ (`source`) and the built
+// sprites/ID.png and sounds/ID.ogg or ID.wav (`built`). An installed game keeps both in
+// PREFIX/share/miravela beside PREFIX/bin; a built one in the build tree's assets/ folder, where
+// the configuration links the source manifests and rooms beside the built files.
+struct DataFolders {
+  std::string source;
+  std::string built;
+  std::string looked;  // the folders looked in, for a message when the data is not there
+};
+using GetEnv = std::function<const char*(const char*)>;
+// The folders for a program in `exeDir`: $MIRAVELA_DATA when set, else the first of the
+// installed and the build-tree folder that exists (the installed one when neither does).
+// MIRAVELA_ASSETS and MIRAVELA_BUILD_ASSETS replace either part (stand-in rooms in tests).
+DataFolders findDataFolders(const std::string& exeDir, const GetEnv& env);
+// The folder holding the running program ("" when unknown).
+std::string executableDir();
+// What is missing from the loaded folders: "" when every picture and sound of the manifests
+// has its file and the rooms are there, else the first missing file and how many more.
+std::string missingData(const Assets& a);
+// Loads assets() from the program's data folders once. A missing or incomplete folder ends
+// the process with one message naming it, and exit status 1.
 void loadDefaultAssets();
 
 int spriteId(std::string_view name);  // -1 when unknown

@@ -1,0 +1,68 @@
+# Installation (cmake --install) and the Debian package (cpack, scripts/package).
+#   PREFIX/bin/miravela, miravela-replay     the game and its headless driver
+#   PREFIX/share/miravela/                   manifests, rooms, built pictures and sounds
+#   PREFIX/share/applications, metainfo, icons/hicolor, man/man6
+# The programs find share/miravela relative to their own folder (see engine/assets.h).
+set(MV_APP_ID org.miravela.miravela)
+set(MV_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/miravela)
+set(MV_ICON_SIZES 16 32 48 64 128 256)
+
+install(TARGETS miravela-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET miravela)
+  install(TARGETS miravela RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The data: the source manifests and rooms (not the routes the content tests walk), the
+# overrides, and whatever pictures and sounds the build made.
+file(GLOB MV_MANIFESTS ${CMAKE_SOURCE_DIR}/assets/*.json)
+install(FILES ${MV_MANIFESTS} DESTINATION ${MV_DATA_DESTINATION})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/rooms DESTINATION ${MV_DATA_DESTINATION}
+        PATTERN routes EXCLUDE)
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/override)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/override DESTINATION ${MV_DATA_DESTINATION})
+endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/sprites ${CMAKE_BINARY_DIR}/assets/sounds
+        DESTINATION ${MV_DATA_DESTINATION})
+
+# The desktop's menu entry, the software centre's description, the icons, the man page.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${MV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${MV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size ${MV_ICON_SIZES})
+  install(FILES ${CMAKE_BINARY_DIR}/assets/icons/miravela-${size}.png OPTIONAL
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME miravela.png)
+endforeach()
+set(MV_MAN_PAGE ${CMAKE_BINARY_DIR}/dist/miravela.6.gz)
+add_custom_command(OUTPUT ${MV_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+  COMMAND sh -c "gzip -9n -c '${CMAKE_SOURCE_DIR}/dist/miravela.6' > '${MV_MAN_PAGE}'"
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/miravela.6
+  COMMENT "Man page" VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${MV_MAN_PAGE})
+install(FILES ${MV_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The Debian package: the libraries' packages come from dpkg-shlibdeps, the font by name.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME miravela)
+set(CPACK_PACKAGE_VENDOR "The MiraVela developers")
+set(CPACK_PACKAGE_CONTACT "The MiraVela developers <miravela@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-view action platformer: rescue the cones and bring them home")
+set(CPACK_PACKAGE_DESCRIPTION
+  "The heroine rescues cones, collects coins and beats waves of zombies, cats, explorers and
+ninjas across the levels of a world map, spends skill points on her character screens, and
+brings the rescued cones home to a city that grows with them. The game is in Spanish.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+include(CPack)
+
+# The package installed into a temporary root and run there, out of reach of these trees.
+if(TARGET miravela)
+  add_test(NAME InstalledPackage.RunsFromItsOwnDataWithTheTreesOutOfReach
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  set_tests_properties(InstalledPackage.RunsFromItsOwnDataWithTheTreesOutOfReach
+                       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 100)
+endif()
