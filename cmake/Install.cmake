@@ -5,7 +5,6 @@
 # The programs find share/miravela relative to their own folder (see engine/assets.h).
 set(MV_APP_ID org.miravela.miravela)
 set(MV_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/miravela)
-set(MV_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS miravela-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET miravela)
@@ -23,13 +22,17 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/assets/override)
 endif()
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/sprites ${CMAKE_BINARY_DIR}/assets/sounds
         DESTINATION ${MV_DATA_DESTINATION})
+if(MV_ICON_OUTPUTS)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/icons DESTINATION ${MV_DATA_DESTINATION})  # the window's icon
+endif()
 
 # The desktop's menu entry, the software centre's description, the icons, the man page.
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${MV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${MV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size ${MV_ICON_SIZES})
-  install(FILES ${CMAKE_BINARY_DIR}/assets/icons/miravela-${size}.png OPTIONAL
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME miravela.png)
+foreach(icon ${MV_ICON_OUTPUTS})
+  string(REGEX MATCH "[0-9]+\\.png$" size ${icon})
+  string(REPLACE ".png" "" size ${size})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME miravela.png)
 endforeach()
 set(MV_MAN_PAGE ${CMAKE_BINARY_DIR}/dist/miravela.6.gz)
 add_custom_command(OUTPUT ${MV_MAN_PAGE}

@@ -39,6 +39,7 @@ if [ -d "$build/assets/icons" ]; then
   for n in 16 32 48 64 128 256; do
     [ -f "$root/usr/share/icons/hicolor/${n}x$n/apps/miravela.png" ] || fail "the package lacks the ${n}x$n icon"
   done
+  [ -f "$root/usr/share/miravela/icons/miravela-128.png" ] || fail "the package lacks the window's icon"
 fi
 links="$(find "$root" -type l)"
 [ -z "$links" ] || fail "the package holds links: $links"
