@@ -63,13 +63,13 @@ class Bot {
     resumed_ = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
       if (g_.w().roomName() == "room_mapa") return g_.state().get("muerte") == 0;
-      if (g_.state().get("muerte") != 0) { auto* hh = mv::game::findHeroine(g_.w()); failure = "she died at step " + std::to_string(step_) + (hh ? " x " + std::to_string(int(hh->x)) + " y " + std::to_string(int(hh->y)) : std::string()); return false; }
+      if (g_.state().get("muerte") != 0) { failure = "she died at step " + std::to_string(step_) + where(); return false; }
       mv::game::Miravela* h = mv::game::findHeroine(g_.w());
       if (!h) { failure = "no heroine"; return false; }
       decide(*h);
       g_.run(1);
     }
-    failure = "out of time at step " + std::to_string(step_) + " of " + std::to_string(route_.steps.size());
+    failure = "out of time at step " + std::to_string(step_) + " of " + std::to_string(route_.steps.size()) + where();
     return false;
   }
 
@@ -101,6 +101,7 @@ class Bot {
   static constexpr double kSameHeight = 90;
   static constexpr double kSameFloor = 8;
   static constexpr int kShotsPerEnemy = 4;
+  static constexpr double kAtHand = 110;     // an enemy this near can hurt her
   static constexpr double kReloadWaitRange = 480;
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
   static constexpr int kMaxWait = 240;        // frames she waits for a guard to walk away
@@ -109,7 +110,7 @@ class Bot {
   enum class Phase { Approach, Air };
 
   void release() {
-    for (int k : {mv::key::A, mv::key::D, mv::key::W, mv::key::E, mv::key::Z}) g_.keyUp(k);
+    for (int k : {mv::key::A, mv::key::D, mv::key::W, mv::key::E, mv::key::Z, mv::key::X}) g_.keyUp(k);
   }
   void hold(int k) { g_.keyDown(k); }
   void press(int k) { g_.keyDown(k); }  // released before the next decision
@@ -138,6 +139,17 @@ class Bot {
         if (d < bestD) { bestD = d; best = i; }
       }
     return best;
+  }
+
+  // Where she is, and the enemy nearest her.
+  std::string where() {
+    std::string s;
+    mv::game::Miravela* h = mv::game::findHeroine(g_.w());
+    if (!h) return s;
+    s += " x " + std::to_string(int(h->x)) + " y " + std::to_string(int(h->y));
+    if (mv::Instance* e = nearestEnemy(*h, 1e9))
+      s += ", nearest enemy " + std::string(e->kindName()) + " at " + std::to_string(int(e->x)) + ", " + std::to_string(int(e->y));
+    return s;
   }
 
   // Taken over in the middle of a room: on from the last route leg that landed where she
@@ -169,11 +181,17 @@ class Bot {
       if (tick_++ % 2 == 0) press(mv::key::E);
       return;
     }
+    // An enemy at hand behind her on her floor: she turns to it.
+    if (floor && phase_ == Phase::Approach && armed()) {
+      if (mv::Instance* e = enemyBehind(h)) { hold(e->x > h.x ? mv::key::D : mv::key::A); return; }
+    }
     // An enemy ahead on her floor: a few shots, then she gives up on it.
     if (floor && phase_ == Phase::Approach) {
       mv::Instance* e = enemyAhead(h);
       if (e) {
         bool loaded = g_.state().get("municionactual") > 0;
+        bool atHand = armed() && std::fabs(e->x - h.x) < kAtHand;
+        if (atHand && !h.inAttack() && tick_++ % 2 == 0) { press(mv::key::X); return; }  // the strike hits harder
         if (loaded && !h.inAttack() && tick_++ % 2 == 0) { press(mv::key::Z); ++shotsAt_[e->id()]; }
         if (loaded || std::fabs(e->x - h.x) < kReloadWaitRange) return;  // stands while she deals with it
       }
@@ -187,7 +205,7 @@ class Bot {
       if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
       double from = retry_ ? h.x : st.from;
       if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
-      if (landingGuarded(st) && waited_++ < kMaxWait) return;  // let the patrol walk away
+      if (landingGuarded(st) && !enemyAtHand(h) && waited_++ < kMaxWait) return;  // let the patrol walk away
       waited_ = 0;
       phase_ = Phase::Air;
       airFrames_ = 0;
@@ -223,14 +241,42 @@ class Bot {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
         if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
         double d = (e->x - h.x) * h.facing();
-        if (d > 0 && d < bestD && shotsAt_[e->id()] < kShotsPerEnemy) { bestD = d; best = i; }
+        bool close = armed() && d < 2 * kAtHand;  // one at hand is fought to the end
+        if (d > 0 && d < bestD && (close || shotsAt_[e->id()] < kShotsPerEnemy)) { bestD = d; best = i; }
       }
     return best;
+  }
+
+  // The gun and the strike come with level 40.
+  bool armed() const { return g_.state().get("nivel040") == 1; }
+
+  mv::Instance* enemyBehind(const mv::game::Miravela& h) const {
+    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
+        double d = (e->x - h.x) * h.facing();
+        if (d < 0 && -d < kAtHand) return i;
+      }
+    return nullptr;
   }
 
   static double enemyFeet(const mv::Instance& e) {
     const mv::SpriteInfo* sp = mv::spriteInfo(e.sprite);
     return sp ? e.y - sp->originY + sp->boxBottom : e.y;
+  }
+
+  // An enemy below her and close enough to hurt her where she waits, out of her shots'
+  // line: she goes on rather than stand in it.
+  bool enemyAtHand(const mv::game::Miravela& h) const {
+    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (!e || e->vida <= 0 || std::fabs(e->x - h.x) >= kAtHand) continue;
+        double below = enemyFeet(*e) - feet(h);
+        if (below >= kSameFloor && below < kSameHeight * 2) return true;
+      }
+    return false;
   }
 
   // An enemy patrols the landing point's floor near where she would come down.
