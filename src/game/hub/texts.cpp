@@ -28,7 +28,7 @@ const std::array<Line, 12> kStoryConversation = {{
 const std::array<Line, 10> kArrivalConversation = {{
     {Speaker::GuideCone, "¡Ya hemos llegado!", ""},
     {Speaker::Heroine, "¡Por fin!", ""},
-    {Speaker::GuideCone, "Vaya, el portal ha vuelto", "a fallar otra vez."},
+    {Speaker::GuideCone, "Vaya, el portal ha vuelto", "a fallar."},
     {Speaker::Heroine, "¿Dónde estamos?", ""},
     {Speaker::GuideCone, "Estamos bastante cerca", "de la capital."},
     {Speaker::Heroine, "Guíame hasta allí, por favor.", ""},

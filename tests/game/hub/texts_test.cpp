@@ -1,6 +1,6 @@
 // The words of the tutorial and the city as Spanish writes them: every exclamation and
 // question opens with its inverted mark, and Conito, the guide cone, speaks of himself in
-// the masculine.
+// the masculine; no line says "again" twice.
 #include "game/hub/texts.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ bool marksPair(const std::string& text) {
 
 std::string joined(std::string_view a, std::string_view b) { return std::string(a) + " " + std::string(b); }
 
-TEST(HubTexts, MarksOpenAndCloseInEveryLine) {
+std::vector<std::string> everyLine() {
   std::vector<std::string> all;
   for (auto c : kStoryCaptions) all.emplace_back(c);
   for (const Line& l : kStoryConversation) all.push_back(joined(l.first, l.second));
@@ -36,7 +36,21 @@ TEST(HubTexts, MarksOpenAndCloseInEveryLine) {
   for (const Line& l : kCitySiteConversation) all.push_back(joined(l.first, l.second));
   for (auto t : kThanks) all.emplace_back(t);
   for (const Greeting& g : kGreetings) all.push_back(joined(g.first, g.second));
-  for (const std::string& t : all) EXPECT_TRUE(marksPair(t)) << t;
+  return all;
+}
+
+TEST(HubTexts, MarksOpenAndCloseInEveryLine) {
+  for (const std::string& t : everyLine()) EXPECT_TRUE(marksPair(t)) << t;
+}
+
+// "Volver a" already means "again": a line that has it says no "otra vez" or "de nuevo" too.
+TEST(HubTexts, NoLineSaysAgainTwice) {
+  const char* const repeats[] = {"vuelto a", "vuelve a", "volver a"};
+  const char* const agains[] = {"otra vez", "de nuevo"};
+  for (const std::string& t : everyLine())
+    for (const char* r : repeats)
+      for (const char* a : agains)
+        EXPECT_FALSE(t.find(r) != std::string::npos && t.find(a) != std::string::npos) << t;
 }
 
 TEST(HubTexts, TheGuideConeCrossesThePortalWithHerInTheMasculine) {
