@@ -80,7 +80,7 @@ class SettingsTab : public Tab {
     if (world().audio().playing(city)) world().audio().stop(city);
   }
   void onStep() override {
-    double music = world().state.get("musicaactivada");
+    double music = persistent(world().state, "musicaactivada");
     if (music == 0 || music == 1) musicRule(world(), "snd_musica_mapa", kTrackMap);
   }
 };

@@ -46,20 +46,21 @@ class LeaderboardsButton : public TrophyButton {
 
 // A settings switch flips its value between 0 and 1 and writes it at once; a value that is
 // neither (an edited saved game) makes it do nothing. The click follows the new value, so
-// the sound switch clicks only when it switches sound on.
+// the sound switch clicks only when it switches sound on. A value not read yet stands at its
+// saved-game default (on), as for every other reader of it.
 class Switch : public PageButton {
  public:
   void onDraw() override {
     static const int tick = spriteId("spr_ajustes_tick");
     drawSelf();
-    if (world().state.get(key()) == 1) world().renderer().sprite(tick, frame, x + kTickDx, y + kTickDy);
+    if (persistent(world().state, key()) == 1) world().renderer().sprite(tick, frame, x + kTickDx, y + kTickDy);
   }
 
  protected:
   virtual const char* key() const = 0;
   void act() override {
     GameState& s = world().state;
-    double v = s.get(key());
+    double v = persistent(s, key());
     if (v != 0 && v != 1) return;
     s.set(key(), v == 0 ? 1 : 0);
     saves::setting(world(), key());

@@ -378,6 +378,25 @@ TEST_F(Pages, SwitchMovedOffBeforeTheReleaseWritesNothingAndTicksFollowTheValue)
   EXPECT_EQ(ticks(), (std::vector<double>{490}));
 }
 
+// A game whose settings were never read (a fresh save entered straight at a room, as replays
+// and screenshots do) has sound and music on by their defaults: the map track plays, so both
+// switches show their ticks and the first release switches music off.
+TEST_F(Pages, SwitchesOfSettingsNotYetReadShowTheDefaultsOn) {
+  mv::game::playLoad(g.w());
+  ASSERT_FALSE(g.state().has("musicaactivada"));
+  enter("room_ajustes");
+  g.run(1);
+  ASSERT_TRUE(g.audio.playing(mv::soundId("snd_musica_mapa")));
+  int ticks = 0;
+  for (const Call& c : g.renderer.calls())
+    if (c.op == Op::Sprite && spriteName(c) == "spr_ajustes_tick") ++ticks;
+  EXPECT_EQ(ticks, 2);
+  g.click(500, 380);
+  EXPECT_EQ(g.state().get("musicaactivada"), 0);
+  EXPECT_EQ(saved().get("Configuracion", "musicaactivada", -1), 0);
+  EXPECT_EQ(clicks(), 1) << "sound is on by default: the switch clicks";
+}
+
 TEST_F(Pages, MusicSwitchHandsTheMapTrackToTheSettingsTab) {
   load();
   const int map = mv::soundId("snd_musica_mapa");
