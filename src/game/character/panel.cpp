@@ -10,6 +10,10 @@ constexpr double kLabelX = 410, kValueX = 1230;
 constexpr double kFirstRowY = 160, kRowStep = 40;
 }  // namespace
 
+void drawWash(World& w, double x1, double y1, double x2, double y2) {
+  w.renderer().roundRect(x1, y1, x2, y2, kBoxCornerRadius, kWashColor, kWashAlpha);
+}
+
 void drawScreenPanel(World& w) {
   w.renderer().roundRect(10, 90, 1270, 710, kBoxCornerRadius, kBlue);
   static const int frame = spriteId("spr_marco_perfil");

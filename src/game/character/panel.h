@@ -12,6 +12,12 @@ namespace mv::game {
 constexpr double kPageDepth = 3000;  // page backdrops lie beneath tabs, buttons and cards
 constexpr double kBoxCornerRadius = 10;  // every rounded box of the pages
 
+// The cream wash laid over a bright fill beneath what the box holds, so the fill shows as a
+// soft tint (the same wash as the frame pictures that hold nothing lay over theirs).
+constexpr Color kWashColor = 0xE3F6FD;  // #fdf6e3
+constexpr double kWashAlpha = 0.72;
+void drawWash(World& w, double x1, double y1, double x2, double y2);
+
 // The screen panel: the blue rounded box from (10,90) to (1270,710) and its frame picture.
 void drawScreenPanel(World& w);
 // The cyan data field from (400,120) to (1240,600) and its frame picture.

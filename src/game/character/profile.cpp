@@ -51,9 +51,12 @@ class ProfilePage : public Instance {
   }
 };
 
-void drawCyanFrame(const Instance& i) {
-  i.world().renderer().rect(i.x - kFrameHalfWidth, i.y - kFrameHalfHeight, i.x + kFrameHalfWidth,
-                            i.y + kFrameHalfHeight, kCyan);
+// The frame's cyan box and its wash, beneath the portrait (or nothing) and the frame picture.
+void drawCyanFrame(Instance& i) {
+  double x1 = i.x - kFrameHalfWidth, y1 = i.y - kFrameHalfHeight, x2 = i.x + kFrameHalfWidth,
+         y2 = i.y + kFrameHalfHeight;
+  i.world().renderer().rect(x1, y1, x2, y2, kCyan);
+  drawWash(i.world(), x1, y1, x2, y2);
 }
 
 class CharacterFrame : public Instance {
@@ -83,8 +86,10 @@ class SkillPointsBox : public Instance {
   void onDraw() override {
     static const int font = fontId("font_perfil");
     Renderer& r = world().renderer();
-    r.roundRect(x - kPointsBoxLeft, y - kPointsBoxHalfHeight, x + kPointsBoxRight, y + kPointsBoxHalfHeight,
-                kBoxCornerRadius, kCyan);
+    double x1 = x - kPointsBoxLeft, y1 = y - kPointsBoxHalfHeight, x2 = x + kPointsBoxRight,
+           y2 = y + kPointsBoxHalfHeight;
+    r.roundRect(x1, y1, x2, y2, kBoxCornerRadius, kCyan);
+    drawWash(world(), x1, y1, x2, y2);
     r.text(font, "Puntos: " + plainNumber(world().state.get("puntosdehabilidad")), x, y, HAlign::Center,
            VAlign::Middle, kBlack);
     drawSelf();

@@ -128,6 +128,43 @@ TEST_F(Pages, ARowDrawsItsLayersInOrderOverThePanel) {
   }
 }
 
+// The frames that hold a text or the portrait lay their soft wash over the bright fill and
+// beneath what they hold, so the text and the portrait keep their own colours: fill, wash,
+// content, frame picture.
+TEST_F(Pages, FramesWashTheirFillBeneathWhatTheyHold) {
+  struct Case {
+    const char* room;
+    double left, top;  // the fill's corner
+    std::vector<std::string> layers;
+  };
+  const Case cases[] = {
+      {"room_perfil", 55, 120, {"fill", "wash", "spr_personaje_retrato", "spr_marco_personaje"}},
+      {"room_perfil", 633, 627, {"fill", "wash", "text Puntos: 5", "spr_marco_skillpoints"}},
+      {"room_estadisticas", 55, 120, {"fill", "wash", "spr_marco_personaje"}},
+  };
+  load();
+  for (const Case& k : cases) {
+    enter(k.room);
+    std::vector<std::string> seen;
+    const std::vector<Call>& calls = g.renderer.calls();
+    auto start = std::find_if(calls.begin(), calls.end(), [&](const Call& c) {
+      return (c.op == Op::Rect || c.op == Op::RoundRect) && c.x == k.left && c.y == k.top;
+    });
+    for (auto c = start; c != calls.end() && seen.size() < k.layers.size(); ++c) {
+      if (c->op == Op::Rect || c->op == Op::RoundRect) {
+        bool sameBox = c->x == k.left && c->y == k.top;
+        if (!sameBox) continue;
+        seen.push_back(c->alpha == 1 && c->color == mv::kCyan ? "fill" : c->alpha < 1 ? "wash" : "other box");
+      } else if (c->op == Op::Text) {
+        seen.push_back("text " + c->text);
+      } else if (c->x > k.left && c->y > k.top) {
+        seen.push_back(spriteName(*c));
+      }
+    }
+    EXPECT_EQ(seen, k.layers) << k.room << " at " << k.left << "," << k.top;
+  }
+}
+
 TEST_F(Pages, LevelsOfManyDigitsShowThemAllWithoutSeparator) {
   load();
   g.state().set("bonussalud", 1234);
