@@ -65,7 +65,8 @@ include(CPack)
 # The package installed into a temporary root and run there, out of reach of these trees.
 if(TARGET miravela)
   add_test(NAME InstalledPackage.RunsFromItsOwnDataWithTheTreesOutOfReach
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   $<$<BOOL:${MV_SANITIZE}>:sanitized>)
   set_tests_properties(InstalledPackage.RunsFromItsOwnDataWithTheTreesOutOfReach
                        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 100)
 endif()

@@ -3,11 +3,14 @@
 # source and build trees hidden (empty folders mounted over them in a private mount namespace),
 # so nothing can reach back into them: every replay gives its expected dump, a screenshot draws
 # the installed pictures and fonts, and the game itself starts and stops.
-#   tests/install/package_test.sh SOURCE_DIR BUILD_DIR
+#   tests/install/package_test.sh SOURCE_DIR BUILD_DIR [sanitized]
+# A sanitizer build names its source files in the programs (for its reports); it is not one to
+# install, so there the search of the installed files for the trees' paths is left out.
 # Exit status 77 (skipped) when no private mount namespace can be made here.
 set -euo pipefail
 src="$(realpath "$1")"
 build="$(realpath "$2")"
+sanitized="${3:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
@@ -44,6 +47,7 @@ fi
 links="$(find "$root" -type l)"
 [ -z "$links" ] || fail "the package holds links: $links"
 for tree in "$src" "$build"; do
+  [ -z "$sanitized" ] || break
   hits="$(grep -rlF "$tree" "$root" || true)"
   [ -z "$hits" ] || fail "installed files name $tree: $hits"
 done
@@ -81,7 +85,8 @@ echo "$n replays give their expected dumps"
   --screenshot "2:$work/out/launch.png" || { echo "the installed driver drew no screenshot"; exit 1; }
 [ "$(stat -c %s "$work/out/launch.png")" -gt 20000 ] || { echo "the screenshot is nearly blank"; exit 1; }
 echo "a screenshot of the launcher: $(stat -c %s "$work/out/launch.png") bytes"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/miravela" --frames 5 \
+# (SDL keeps a few small blocks to the end: a sanitizer build must not call that a leak here)
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/miravela" --frames 5 \
   --save-dir "$(mktemp -d "$work/save.XXXXXX")" || { echo "the installed game did not run"; exit 1; }
 echo "the installed game ran 5 frames"
 RUN
