@@ -116,13 +116,13 @@ struct Judged {
 
 class Screen : public ScreenCheck {
  protected:
-  // Draws the room's second frame and takes apart the texts that `judged` picks.
+  // Draws the room's second frame (or a later one) and takes apart the texts that `judged` picks.
   Judged judge(const std::string& room, const std::vector<std::pair<const char*, double>>& state,
-               const std::function<bool(const Call&)>& judged = [](const Call&) { return true; }) {
+               const std::function<bool(const Call&)>& judged = [](const Call&) { return true; }, int frames = 2) {
     mvtest::HeadlessGame g;
     for (const auto& [name, value] : state) g.state().set(name, value);
     EXPECT_TRUE(g.w().startRoom(room)) << room;
-    g.run(2);
+    g.run(frames);
     Judged j;
     std::vector<Call> shapes;
     for (const Call& c : g.renderer.calls()) {
@@ -334,19 +334,27 @@ TEST_F(Screen, TheSitePanelsTextsFitAndStandOutFromThePanel) {
   }
 }
 
-TEST_F(Screen, TheBadgesLevelReadsOnAnyGround) {
-  // The view at the map's start (beach sand) and over the desert's skulls.
-  const std::pair<double, double> views[] = {{640, 728}, {2400, 2300}, {4100, 3400}};
-  for (auto [x, y] : views) {
-    Judged j = judge("room_mapa", with(kLongest, {{"xmapa", x}, {"ymapa", y}}),
-                     [](const Call& t) { return t.gui && t.text == "9999"; });
-    bool found = false;
-    for (size_t k = 0; k < j.texts.size(); ++k) {
-      if (!(j.texts[k].gui && j.texts[k].text == "9999")) continue;
-      found = true;
-      EXPECT_GE(ringContrast(j, k), kLegible) << "view at " << x << "," << y;
-    }
-    EXPECT_TRUE(found) << "the badge draws the level";
+// The level under the portrait, on the map's badge and in the city's HUD, reads on any ground
+// behind it: the map at its start (beach sand), over the desert's skulls, at its far end, and
+// the city's pale sky once its name has faded and the HUD stands.
+TEST_F(Screen, ThePortraitsLevelReadsOnAnyGround) {
+  struct Case {
+    const char* where;
+    const char* room;
+    std::vector<std::pair<const char*, double>> state;
+    int frames;
+  };
+  const Case cases[] = {
+      {"map start", "room_mapa", {{"xmapa", 640}, {"ymapa", 728}}, 2},
+      {"map middle", "room_mapa", {{"xmapa", 2400}, {"ymapa", 2300}}, 2},
+      {"map end", "room_mapa", {{"xmapa", 4100}, {"ymapa", 3400}}, 2},
+      {"city", "room_ciudad", {{"tutorialacabado", 1}}, 100},
+  };
+  for (const Case& c : cases) {
+    Judged j = judge(c.room, with(kLongest, c.state), [](const Call& t) { return t.gui && t.text == "9999"; },
+                     c.frames);
+    EXPECT_FALSE(j.texts.empty()) << c.where << ": the level is drawn";
+    for (size_t k = 0; k < j.texts.size(); ++k) EXPECT_GE(ringContrast(j, k), kLegible) << c.where;
   }
 }
 

@@ -85,7 +85,7 @@ class Portrait : public RegionControl {
     r.sprite(healthFrame, frame, x + kBarDx, y - kBarDy);
     r.sprite(shieldFrame, frame, x + kBarDx, y + kBarDy);
     std::string level = std::to_string(mv::toInt64(persistent(world().state, "nivel")));
-    r.text(font, level, x, y + kLevelTextDy, HAlign::Center, VAlign::Middle, kWhite, 1);
+    r.rimmedText(font, level, x, y + kLevelTextDy, HAlign::Center, VAlign::Middle, kWhite, rimFor(kWhite));
   }
 
  protected:
