@@ -234,6 +234,9 @@ int main(int argc, char** argv) {
   if (room.name.empty()) room.name = opt.room;
 
   mv::RecordingRenderer renderer;
+  // Screenshots fit their texts with the fonts they draw them in, as the game does; without
+  // screenshots the estimate serves (what is drawn changes no game state).
+  if (!opt.shots.empty()) mv::measureTextAsScreenshots(renderer);
   mv::SilentAudio audio;
   mv::LocalServices services(opt.saveDir + "/services.ini");
   mv::World world(mv::Platform{&renderer, &audio, &services}, opt.saveDir, opt.seed);

@@ -9,9 +9,15 @@
 #include <string>
 
 namespace mv {
+class RecordingRenderer;
 class World;
 
 // Writes the frame to `path` as a PNG. False (with a one-line message on stderr) on failure.
 bool writeScreenshot(World& world, const std::string& path);
+
+// Makes `recorder` measure its texts with the fonts the screenshots draw them in, so that a
+// text fitted to its room (a long conversation line) is fitted as the game fits it. False,
+// and the recorder keeps its estimate, where there is no renderer to measure with.
+bool measureTextAsScreenshots(RecordingRenderer& recorder);
 
 }  // namespace mv

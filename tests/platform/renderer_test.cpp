@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/assets.h"
+#include "game/level/dialog.h"
 #include "platform/platform_fixture.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_offscreen.h"
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr Uint32 kClear = 0x000000;
+
+struct LineDrawer : mv::Instance {};
+MV_REGISTER([](mv::KindRegistry& r) { r.add<LineDrawer>({.name = "test_offscreen_line_drawer"}); });
 
 class Offscreen : public testing::Test {
  protected:
@@ -281,6 +285,34 @@ TEST_F(Offscreen, AScreenshotOfATestRoomIsNotBlank) {
   EXPECT_GT(colours.size(), 4u);
   EXPECT_NE(mvtest::pixelAt(shot, 640, 690), mvtest::pixelAt(shot, 640, 100));
   SDL_FreeSurface(shot);
+}
+
+// Screenshots fit their texts as the game does: the recorder measures with the fonts they are
+// drawn in, so a conversation line is squeezed only as far as its panel needs, accents or not.
+TEST_F(Offscreen, ScreenshotsFitTextsWithTheFontsTheyDrawThemIn) {
+  mvtest::HeadlessGame g;
+  ASSERT_TRUE(mv::measureTextAsScreenshots(g.renderer));
+  const int font = mv::fontId("font_conversaciones");
+  const char* lines[] = {"Hola", "¡Pero qué demonios! ¡Eres un cono!", "Estamos bastante cerca de la capital."};
+  for (const char* line : lines) EXPECT_DOUBLE_EQ(g.renderer.textWidth(font, line), r().textWidth(font, line)) << line;
+
+  constexpr double kPanelEnd = 896 - 8;  // the heroine's text panel, inside its ring
+  mv::RoomData room;
+  room.name = "room_test_offscreen_line";
+  ASSERT_TRUE(g.w().startRoom(room));
+  mv::Instance* drawer = g.w().create("test_offscreen_line_drawer", 0, 0);
+  for (const char* line : lines) {
+    g.renderer.beginFrame(mv::kBlack);
+    g.renderer.beginGui();
+    mv::game::drawConversation(*drawer, mv::game::Speaker::Heroine, line);
+    g.renderer.endFrame();
+    for (const auto& c : g.renderer.calls()) {
+      if (c.op != mv::RecordingRenderer::Op::Text) continue;
+      double end = c.x + r().textWidth(font, c.text) * c.xscale;
+      EXPECT_LE(end, kPanelEnd + 0.5) << line;
+      EXPECT_TRUE(c.xscale == 1 || end > kPanelEnd - 20) << line << ": squeezed to " << c.xscale << " though it ends at " << end;
+    }
+  }
 }
 
 }  // namespace

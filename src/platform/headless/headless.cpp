@@ -10,6 +10,16 @@ namespace mv {
 
 // ---------------------------------------------------------------- recording renderer
 
+namespace {
+constexpr double kEstimatedFontSize = 24;  // a font the assets do not know
+constexpr double kEstimatedAdvance = 0.55;  // a character's advance, in font sizes
+
+// Characters (code points) of a UTF-8 text: every byte that does not continue a character.
+size_t characterCount(std::string_view utf8) {
+  return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+}  // namespace
+
 void RecordingRenderer::beginFrame(Color clear) {
   current_.clear();
   clear_ = clear;
@@ -101,8 +111,9 @@ void RecordingRenderer::roundRect(double x1, double y1, double x2, double y2, do
 }
 
 double RecordingRenderer::textWidth(int font, std::string_view utf8) {
-  int size = assets().fonts.valid(font) ? assets().fonts.info(font).size : 24;
-  return double(utf8.size()) * size * 0.55;
+  if (measure_) return measure_(font, utf8);
+  double size = assets().fonts.valid(font) ? assets().fonts.info(font).size : kEstimatedFontSize;
+  return double(characterCount(utf8)) * size * kEstimatedAdvance;
 }
 
 bool RecordingRenderer::drewSprite(std::string_view sprite) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,7 +45,12 @@ class RecordingRenderer : public Renderer {
   void rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) override;
   void roundRect(double x1, double y1, double x2, double y2, double radius, Color color, double alpha,
                  bool outline) override;
+  // An estimate from the font's size and the number of characters, unless a measure is given.
   double textWidth(int font, std::string_view utf8) override;
+  // Measures texts with `measure` from now on (the real fonts, so that a screenshot fits its
+  // texts as the game does); an empty one goes back to the estimate.
+  using TextMeasure = std::function<double(int font, std::string_view utf8)>;
+  void measureTextWith(TextMeasure measure) { measure_ = std::move(measure); }
   // Kept as one text call that carries its rim.
   void rimmedText(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color, Color rim,
                   double width, double alpha, double scale) override;
@@ -64,6 +70,7 @@ class RecordingRenderer : public Renderer {
   double dx_ = 0, dy_ = 0;
   bool gui_ = false;
   Color clear_ = kBlack;
+  TextMeasure measure_;
 };
 
 // Plays nothing, but keeps a frame clock: a sound of length L seconds plays for 30 x L frames.

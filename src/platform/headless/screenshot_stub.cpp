@@ -10,4 +10,6 @@ bool writeScreenshot(World&, const std::string& path) {
   return false;
 }
 
+bool measureTextAsScreenshots(RecordingRenderer&) { return false; }
+
 }  // namespace mv

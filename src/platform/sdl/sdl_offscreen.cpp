@@ -72,25 +72,45 @@ bool Offscreen::savePng(const std::string& path, std::string* error) {
 
 namespace mv {
 
+namespace {
+
+// One drawing context for the whole run: the pictures and fonts are loaded once. Null (with
+// the reason) when it cannot start; it is not tried again.
+sdl::Offscreen* sharedOffscreen(std::string* error) {
+  static std::unique_ptr<sdl::Offscreen> offscreen;
+  static bool failed = false;
+  static std::string why;
+  if (!offscreen && !failed) {
+    offscreen = std::make_unique<sdl::Offscreen>();
+    if (!offscreen->open(&why)) {
+      failed = true;
+      offscreen.reset();
+    }
+  }
+  if (!offscreen && error) *error = why.empty() ? "no renderer" : why;
+  return offscreen.get();
+}
+
+}  // namespace
+
+bool measureTextAsScreenshots(RecordingRenderer& recorder) {
+  sdl::Offscreen* offscreen = sharedOffscreen(nullptr);
+  if (!offscreen) return false;
+  recorder.measureTextWith(
+      [offscreen](int font, std::string_view utf8) { return offscreen->renderer().textWidth(font, utf8); });
+  return true;
+}
+
 bool writeScreenshot(World& world, const std::string& path) {
   auto* recorded = dynamic_cast<RecordingRenderer*>(&world.renderer());
   if (!recorded) {
     std::fprintf(stderr, "miravela: no screenshot %s: the world does not record its drawing\n", path.c_str());
     return false;
   }
-  // One drawing context for the whole run: the pictures are loaded once.
-  static std::unique_ptr<sdl::Offscreen> offscreen;
-  static bool failed = false;
   std::string error;
-  if (!offscreen && !failed) {
-    offscreen = std::make_unique<sdl::Offscreen>();
-    if (!offscreen->open(&error)) {
-      failed = true;
-      offscreen.reset();
-    }
-  }
+  sdl::Offscreen* offscreen = sharedOffscreen(&error);
   if (!offscreen) {
-    std::fprintf(stderr, "miravela: no screenshot %s: %s\n", path.c_str(), error.empty() ? "no renderer" : error.c_str());
+    std::fprintf(stderr, "miravela: no screenshot %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
   offscreen->replay(recorded->calls(), recorded->clearColor());
