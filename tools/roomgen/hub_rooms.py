@@ -90,7 +90,7 @@ BLOCK = "block"                # a ledge's depth: down to the ground, a block st
 # its cones, each on the ground at an x or on a ledge (by index). The first cone stands alone
 # on open ground a few steps ahead of her, in view from the start: the first thing to reach.
 FIELD_ONE = dict(
-    width=3840,
+    width=4160,
     ledges=[(1300, 120, 320, 1), (1700, 230, 256, 1), (2400, 120, 320, 1), (2800, 230, 256, 1)],
     cones=[FIRST_CONE, 1150, ("ledge", 0), ("ledge", 1), 2040, 2170, 2300, ("ledge", 2), ("ledge", 3), 3130,
            3260, 3390],
@@ -98,12 +98,20 @@ FIELD_ONE = dict(
 # The second field is longer and climbs: a block to clear with a double jump, a stair up to
 # a high shelf, a second block and shelves that float ever higher.
 FIELD_TWO = dict(
-    width=4480,
+    width=4800,
     ledges=[(1250, 200, 128, BLOCK), (1700, 120, 192, 1), (1950, 240, 192, 1), (2200, 360, 320, 1),
             (2800, 220, 128, BLOCK), (3150, 150, 192, 1), (3450, 280, 192, 1), (3700, 170, 240, 1)],
     cones=[FIRST_CONE - 40, ("ledge", 0), 1550, ("ledge", 1), ("ledge", 2), ("ledge", 3), 2650, ("ledge", 4),
            ("ledge", 5), ("ledge", 6), ("ledge", 7), 4050],
 )
+
+
+# The way out: with the view clamped at the room's right end the sign stands at x 700 on the
+# screen, left of the shoot button (x 880..980), so neither it nor she, touching it, is under
+# a button. The right wall stands one tile inside the room, in view, so that she stops wholly
+# on the screen.
+SIGN_FROM_END = 1280 - 700
+RIGHT_WALL_IN = TILE
 
 
 def field(name, controller, sign, layout, guide=False):
@@ -116,11 +124,11 @@ def field(name, controller, sign, layout, guide=False):
         put(r, "intro_cono", GUIDE_X, GROUND - GUIDE_FEET)
     floor(r, 0, GROUND, width)
     floor(r, -TILE, 0, TILE, depth=17)            # walls at both ends
-    floor(r, width, 0, TILE, depth=17)
+    floor(r, width - RIGHT_WALL_IN, 0, TILE, depth=17)
     ledges = layout["ledges"]
     for lx, height, w, depth in ledges:
         floor(r, lx, GROUND - height, w, depth=round(height / TILE, 4) if depth == BLOCK else depth)
-    sign_x = width - 250
+    sign_x = width - SIGN_FROM_END
     spots = []
     for c in layout["cones"]:
         if isinstance(c, tuple):

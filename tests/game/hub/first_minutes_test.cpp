@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "game/core/state.h"
+#include "game/hud/hud_set.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -160,3 +161,60 @@ TEST(CitySite, TheSignIsInViewFromHerStartAndNamesThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Box {
+  double left, top, right, bottom;
+  bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// What an instance shows on the screen (its box where its picture has one, or the whole
+// picture frame): room instances through the view, interface ones as they stand.
+Box onScreen(HeadlessGame& g, const mv::Instance* i, bool gui = false, bool frame = false) {
+  const mv::SpriteInfo* s = mv::spriteInfo(i->sprite);
+  Box b = s->hasBox && !frame ? Box{s->boxLeft, s->boxTop, s->boxRight, s->boxBottom} : Box{0, 0, 1.0 * s->width, 1.0 * s->height};
+  double x = i->x - s->originX - (gui ? 0 : g.w().view.x), y = i->y - s->originY - (gui ? 0 : g.w().view.y);
+  return {x + b.left, y + b.top, x + b.right, y + b.bottom};
+}
+
+constexpr const char* kSigns[] = {"intro_cartel01", "intro_cartel02"};
+constexpr const char* kHudButtons[] = {"gui_boton_e", "gui_boton_s", "gui_boton_d", "gui_boton_a"};
+constexpr double kScreenWidth = 1280;
+
+}  // namespace
+
+// At the room's right end the view is clamped: the SALIDA sign, and the heroine anywhere she
+// stands touching it, are clear of every action button; at the right wall she is wholly on screen.
+TEST(Fields, TheWayOutAndWhereSheUsesItAreClearOfTheButtons) {
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kFields[i].room);
+    HeadlessGame g;
+    mv::Instance* h = start(g, kFields[i].room, kFields[i].cones);
+    mv::Instance* sign = g.w().first(kSigns[i]);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(sign, nullptr);
+    mv::game::makeHudSet(g.w(), mv::game::HudSet::Level);  // every action button at its place
+    const mv::SpriteInfo* hs = mv::spriteInfo(h->sprite);
+    const mv::SpriteInfo* ss = mv::spriteInfo(sign->sprite);
+    double reach = (ss->boxRight - ss->boxLeft) / 2 + (hs->boxRight - hs->boxLeft) / 2 - 1;
+    for (double dx : {-reach, 0.0, reach}) {
+      SCOPED_TRACE(dx);
+      h->x = sign->x + dx;
+      g.run(60);  // the view catches up with her
+      if (dx >= 0) ASSERT_EQ(g.w().view.x + kScreenWidth, g.w().roomWidth()) << "the view is clamped at the room's end";
+      Box signBox = onScreen(g, sign), her = onScreen(g, h);
+      for (const char* kind : kHudButtons) {
+        const mv::Instance* b = g.w().first(kind);
+        ASSERT_NE(b, nullptr) << kind;
+        EXPECT_FALSE(signBox.meets(onScreen(g, b, true))) << "the sign under " << kind;
+        EXPECT_FALSE(her.meets(onScreen(g, b, true))) << "she stands under " << kind;
+      }
+    }
+    g.keyDown(mv::key::D);
+    g.run(200);
+    Box her = onScreen(g, h, false, true);
+    EXPECT_GE(her.left, 0);
+    EXPECT_LE(her.right, kScreenWidth) << "at the right wall she is cut by the screen's edge";
+  }
+}
