@@ -235,6 +235,30 @@ TEST_F(Offscreen, TheServicesListScreensOpenOnceAskedAndShowWhatIsUnlocked) {
   EXPECT_EQ(screen.requested(), Kind::Leaderboards);
 }
 
+// The portrait badge stands over busy map scenery: inside its ring the frame picture is an
+// opaque plate at every frame, so nothing behind shows through the face drawn on it.
+TEST_F(Offscreen, ThePortraitBadgeHidesWhatIsBehindIt) {
+  constexpr double kPlateRadius = 64;  // just inside the ring
+  int badge = mv::spriteId("spr_miravela_marco01");
+  const mv::SpriteInfo* info = mv::spriteInfo(badge);
+  ASSERT_NE(info, nullptr);
+  constexpr int kX = 300, kY = 300;  // where its centre is drawn
+  auto drawOver = [&](mv::Color behind, int frame) {
+    r().beginFrame(behind);
+    r().sprite(badge, frame, kX, kY, 1, 1, 0, mv::kWhite, 1);
+    end();
+    std::vector<Uint32> px;
+    for (int dy = -kPlateRadius; dy <= kPlateRadius; dy += 8)
+      for (int dx = -kPlateRadius; dx <= kPlateRadius; dx += 8)
+        if (dx * dx + dy * dy <= kPlateRadius * kPlateRadius) px.push_back(at(kX + dx, kY + dy));
+    return px;
+  };
+  for (int frame = 0; frame < info->frames; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_EQ(drawOver(mv::kBlack, frame), drawOver(mv::kWhite, frame)) << "the backdrop shows through";
+  }
+}
+
 // Sea strips stand 3 px less than their width apart, each at a frame of its own: where two
 // overlap, both must show the same pixels at any pair of frames, or a seam shows in the waves.
 TEST_F(Offscreen, SeaStripsMeetWithoutASeamAtAnyFrames) {

@@ -176,10 +176,16 @@ def paint_money_plate(p, f):
             rect(2, 4, 292, 48, None, r=24, stroke="#ffffff", sw=3, opacity=0.8))
 
 
+BADGE_PLATE = "#9fdcff"        # the portrait badge's plate: a clear sky
+BADGE_PLATE_LOW = "#86cdf5"    # and its lower, deeper part
+
+
 @painter("badge_frame")
 def paint_badge_frame(p, f):
     shine = [0, 30, 60, 90][f % 4]
-    out = [circle(85, 85, 76, None, stroke=INK, sw=16), circle(85, 85, 76, None, stroke="#ffd23f", sw=10),
+    # An opaque plate fills the ring, so the scenery behind never shows through her face.
+    out = [circle(85, 85, 76, BADGE_PLATE, stroke=None), circle(85, 97, 62, BADGE_PLATE_LOW, stroke=None),
+           circle(85, 85, 76, None, stroke=INK, sw=16), circle(85, 85, 76, None, stroke="#ffd23f", sw=10),
            circle(85, 85, 72, None, stroke="#fff3b0", sw=2)]
     a = math.radians(200 + shine)
     out.append(circle(85 + 76 * math.cos(a), 85 + 76 * math.sin(a), 4, "#ffffff", stroke=None))
