@@ -227,7 +227,7 @@ inline mv::Instance* nearestEnemy(Player& p) {
 // Fights with the shoot button: goes near the nearest enemy, faces it and shoots, until no
 // enemy is left or `max` frames pass.
 inline bool shootEveryEnemy(Player& p, int max) {
-  constexpr double kRange = 350, kSameHeight = 60;
+  constexpr double kRange = 350, kSameHeight = 100;  // a zombie a step above her is in the line of fire
   for (int i = 0; i < max; ++i) {
     if (p.st("muerte") != 0) return false;
     mv::Instance* e = nearestEnemy(p);
@@ -250,10 +250,19 @@ inline bool shootEveryEnemy(Player& p, int max) {
   return nearestEnemy(p) == nullptr;
 }
 
+// Whether a pit lies between the heroine and `target`.
+inline bool pitAhead(Player& p, const mv::Instance* target) {
+  const mv::Instance* h = p.w().first("miravela");
+  return h && target && p.pitBetween(h->x, target->x);
+}
+
 // A level of the later road: played by touch as above, and where the player's steering
-// cannot find its way (the rooms are generated and change), handed to the content bot,
-// which follows the route the generator recorded beside the room.
-inline void winLevel(Player& p, const std::string& room) {
+// cannot find its way (a pit ahead, or lost in a generated room), handed to the content
+// bot, which follows the route the generator recorded beside the room. With `botAtPits`,
+// the bot also takes over before a pit that lies between her and the next goal (the
+// zone-1 rooms climb across pits, which the touch steering does not).
+inline void winLevel(Player& p, const std::string& room, bool botAtPits = false) {
+  auto walkable = [&](const mv::Instance* target) { return !botAtPits || !pitAhead(p, target); };
   constexpr int kBotFrames = 60 * 60 * 3;
   ASSERT_TRUE(p.until([&] { return p.has("gui_boton_e"); }, 100)) << "the HUD comes after the fade-in";
   bool byTouch = true;
@@ -261,14 +270,14 @@ inline void winLevel(Player& p, const std::string& room) {
   for (int tries = 0; byTouch && tries < 100; ++tries) {
     mv::Instance* coin = nearest(p, "moneda");
     if (!coin) break;
-    byTouch = p.reach("miravela", coin, kReachLevel);
+    byTouch = walkable(coin) && p.reach("miravela", coin, kReachLevel);
     p.frames(1);
   }
   // Cones: each one and its box, then the sign.
   while (byTouch) {
     mv::Instance* cone = nearest(p, "niveles_cono");
     if (!cone) break;
-    if (!p.reach("miravela", cone, kReachLevel)) {
+    if (!walkable(cone) || !p.reach("miravela", cone, kReachLevel)) {
       byTouch = false;
       break;
     }

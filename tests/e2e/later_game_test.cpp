@@ -220,7 +220,7 @@ TEST(Campaign, TheFirstLevelsOneAfterAnother) {
     EXPECT_EQ(p.st("mapaseleccionado"), 0) << "a locked node answers no tap";
     ASSERT_NO_FATAL_FAILURE(e2e::travelToLevel(p, n, levelRoom(n)));
     double toRescue = p.st("conosporsalvar");
-    ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(n)));
+    ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(n), true));
     p.frames(5);
     cones += toRescue;
     EXPECT_EQ(p.st("conostotales"), cones);
@@ -231,7 +231,7 @@ TEST(Campaign, TheFirstLevelsOneAfterAnother) {
   ASSERT_TRUE(p.tapGuiKind("mapa_gui_viajar"));
   ASSERT_TRUE(p.untilRoom(levelRoom(kLevels), 3));
   EXPECT_EQ(p.st("misioncompletada"), 1) << "a replay";
-  ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(kLevels)));
+  ASSERT_NO_FATAL_FAILURE(e2e::winLevel(p, levelRoom(kLevels), true));
   p.frames(5);
   EXPECT_EQ(p.st("conostotales"), cones);
   EXPECT_EQ(p.st("expactual"), exp);

@@ -308,6 +308,20 @@ class Player {
     liftJump();
   }
 
+  // Whether a pit (no ground down to the room's bottom) lies between x0 and x1.
+  bool pitBetween(double x0, double x1) {
+    constexpr double kSample = 16;
+    for (double x = std::min(x0, x1); x <= std::max(x0, x1); x += kSample) {
+      bool ground = false;
+      for (mv::Instance* f : w().all("suelo")) {
+        mv::Box b;
+        if (floorBox(f, &b) && x >= b.x1 && x < b.x2 && b.y2 >= w().roomHeight() - 1) ground = true;
+      }
+      if (!ground) return true;
+    }
+    return false;
+  }
+
   // Steers the heroine of kind `hero` until her shape meets `target`'s (or `max` frames
   // pass): runs toward it, jumps onto the floor it stands on from beside that floor, jumps
   // over walls and gaps, and uses the second jump at the top of the first.

@@ -14,7 +14,8 @@ constexpr int kMaxWidthCells = 140;  // 8960 px
 constexpr int kStartCells = 8;
 constexpr int kEndCells = 11;         // the last floor holds the sign clear of the buttons
 constexpr int kFeatureEndCells = 8;   // rooms are widened by what the last floor holds beyond this
-constexpr int kStartX = 3 * kCell + 32;   // the heroine's start, on the first floor
+constexpr int kStartX = 3 * kCell + 32;   // the heroine's start, on the first floor, clear of the pad
+constexpr int kStartClear = 3 * kCell + 32;  // goals and patrols keep kGoalClearance beyond this
 constexpr int kShelfRise = 160;           // a shelf's top above the ground under it
 constexpr int kShelfPieces = 2;           // a shelf is this many one-way pictures wide
 constexpr int kShelfPiece = 128;          // width of the one-way floor's picture
@@ -126,11 +127,11 @@ class Builder {
     h_ = h;
     x_ = s.right;
     if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
-    if (!ledge && cells >= style_.patrolCells && left > kStartX + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+    if (!ledge && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
   }
 
   void addSpot(int x, int top, int half, bool special) {
-    if (x < kStartX + kGoalClearance) return;
+    if (x < kStartClear + kGoalClearance) return;
     out_.spots.push_back({x, top, half, special});
   }
 

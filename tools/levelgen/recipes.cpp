@@ -22,8 +22,8 @@ constexpr std::array<ShapeStyle, kShapeCount> kShapes = {{
     {"plataformas", { 50, 100, 150,  50, 150,  50,  50,  50, 500}, 0, 0},   // moving platforms
     {"paseo",       {100, 100, 100, 100, 100, 100, 100, 100, 100}, 0, 0},   // a plain walk
 }};
-constexpr int kPlainOpening = 12;  // levels 1..12
-constexpr int kPlainFightLevel = 41;
+
+constexpr int kPlainFightLevel = 41;  // the first fight: its zombies would walk off into the new pits
 
 constexpr int bit(Shape s) { return 1 << s; }
 
@@ -72,7 +72,7 @@ Shape pickShape(int level, int shapes, int avoid) {
 const ZoneRecipe& zoneRecipe(int zone) { return kRecipes[std::size_t(zone - 1)]; }
 const ShapeStyle& shapeStyle(Shape s) { return kShapes[std::size_t(s)]; }
 
-bool plainLevel(int level) { return level <= kPlainOpening || level == kPlainFightLevel; }
+bool plainLevel(int level) { return level == kPlainFightLevel; }
 
 Shape levelShape(int level) {
   int previous = -1;

@@ -26,9 +26,8 @@ const ZoneRecipe& zoneRecipe(int zone);
 const ShapeStyle& shapeStyle(Shape s);
 // The shape of a numbered level: one of its zone's, never its neighbour's.
 Shape levelShape(int level);
-// The opening levels and the first level of the fights keep the plain walk of their zone's
-// stretches, without a shape or a recipe's order: the touch-played course tests are laid
-// out over them.
+// The first level of the fights keeps the plain walk of its zone's stretches, without a shape
+// or a recipe's order: its zombies, which do not turn at ledges, stay on their floors.
 bool plainLevel(int level);
 
 }  // namespace levelgen
