@@ -2,7 +2,12 @@
 // the dummy audio driver.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <SDL.h>
+
+#include <string>
+
+#include "platform/sdl/sdl_offscreen.h"
 
 namespace mvtest {
 
@@ -14,6 +19,23 @@ inline void startOffscreenVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+// A test suite drawing on one offscreen window, opened before its first test and closed after
+// its last.
+class OffscreenSuite : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    startOffscreenVideo();
+    screen = new mv::sdl::Offscreen();
+    std::string error;
+    ASSERT_TRUE(screen->open(&error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete screen;
+    screen = nullptr;
+  }
+  static inline mv::sdl::Offscreen* screen = nullptr;
+};
 
 // Queues the window's loss of the keyboard focus, as when the player switches away.
 inline void pushFocusLost() {

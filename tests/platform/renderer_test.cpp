@@ -24,18 +24,8 @@ constexpr Uint32 kClear = 0x000000;
 struct LineDrawer : mv::Instance {};
 MV_REGISTER([](mv::KindRegistry& r) { r.add<LineDrawer>({.name = "test_offscreen_line_drawer"}); });
 
-class Offscreen : public testing::Test {
+class Offscreen : public mvtest::OffscreenSuite {
  protected:
-  static void SetUpTestSuite() {
-    mvtest::startOffscreenVideo();
-    screen = new mv::sdl::Offscreen();
-    std::string error;
-    ASSERT_TRUE(screen->open(&error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete screen;
-    screen = nullptr;
-  }
   mv::sdl::SdlRenderer& r() { return screen->renderer(); }
   Uint32 at(int x, int y) { return mvtest::pixelAt(screen->surface(), x, y); }
   void begin() { r().beginFrame(mv::kBlack); }
@@ -43,9 +33,7 @@ class Offscreen : public testing::Test {
     r().endFrame();
     SDL_RenderPresent(r().sdl());
   }
-  static mv::sdl::Offscreen* screen;
 };
-mv::sdl::Offscreen* Offscreen::screen = nullptr;
 
 TEST_F(Offscreen, SpritesMirrorAndTurnAboutTheirOrigin) {
   // spr_test_block: 32 x 32, origin at its top-left, drawn as a placeholder box.

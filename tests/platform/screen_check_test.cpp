@@ -61,18 +61,8 @@ constexpr const char* kFrames[] = {"spr_marco_perfil",   "spr_marco_datos",   "s
 using Pixels = std::vector<uint32_t>;
 using Mask = std::vector<bool>;
 
-class ScreenCheck : public testing::Test {
+class ScreenCheck : public mvtest::OffscreenSuite {
  protected:
-  static void SetUpTestSuite() {
-    mvtest::startOffscreenVideo();
-    screen = new mv::sdl::Offscreen();
-    std::string error;
-    ASSERT_TRUE(screen->open(&error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete screen;
-    screen = nullptr;
-  }
 
   static Pixels draw(const std::vector<Call>& calls, mv::Color clear = mv::kBlack) {
     screen->replay(calls, clear);
@@ -93,9 +83,7 @@ class ScreenCheck : public testing::Test {
     return mv::Color(((rgb >> 16) & 255) | (rgb & 0xFF00) | ((rgb & 255) << 16));
   }
 
-  static mv::sdl::Offscreen* screen;
 };
-mv::sdl::Offscreen* ScreenCheck::screen = nullptr;
 
 // One screen, drawn and taken apart.
 struct Judged {
