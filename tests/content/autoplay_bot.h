@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -48,6 +50,7 @@ class Bot {
 
   // On the map with `site` selected, key Z: true once the site's room has started.
   bool travel(int site, const std::string& room) {
+    release();  // a key still down from the last level would not press again
     if (!g_.w().startRoom("room_mapa")) return false;
     g_.state().set("mapaseleccionado", site);
     g_.run(2);
@@ -67,6 +70,7 @@ class Bot {
       mv::game::Miravela* h = mv::game::findHeroine(g_.w());
       if (!h) { failure = "no heroine"; return false; }
       decide(*h);
+      if (tracing(room)) trace(frame, *h);
       g_.run(1);
     }
     failure = "out of time at step " + std::to_string(step_) + " of " + std::to_string(route_.steps.size()) + where();
@@ -102,6 +106,7 @@ class Bot {
   static constexpr double kSameFloor = 8;
   static constexpr int kShotsPerEnemy = 4;
   static constexpr double kAtHand = 110;     // an enemy this near can hurt her
+  static constexpr double kOverlap = 24;     // an enemy this far behind her is still in her strike
   static constexpr double kReloadWaitRange = 480;
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
   static constexpr int kMaxWait = 240;        // frames she waits for a guard to walk away
@@ -141,6 +146,23 @@ class Bot {
     return best;
   }
 
+  // MV_TRACE=<room> prints each frame she plays in that room: her place and keys, the
+  // nearest enemy's place and health.
+  static bool tracing(const std::string& room) {
+    const char* t = std::getenv("MV_TRACE");
+    return t && room == t;
+  }
+  void trace(int frame, const mv::game::Miravela& h) {
+    const mv::Input& in = g_.w().input;
+    std::printf("frame %d step %zu %s x %.0f y %.0f keys %s%s%s%s%s%s", frame, step_, phase_ == Phase::Air ? "air" : "floor", h.x, h.y,
+                in.held(mv::key::A) ? "A" : "", in.held(mv::key::D) ? "D" : "", in.held(mv::key::W) ? "W" : "",
+                in.held(mv::key::Z) ? "Z" : "", in.held(mv::key::X) ? "X" : "", in.held(mv::key::E) ? "E" : "");
+    std::printf(" shield %.0f health %.0f", g_.state().get("escudoactual"), g_.state().get("saludactual"));
+    if (auto* e = dynamic_cast<mv::game::Enemy*>(nearestEnemy(h, 1e9)))
+      std::printf(" | %s x %.0f y %.0f health %.0f", std::string(e->kindName()).c_str(), e->x, e->y, e->vida);
+    std::printf("\n");
+  }
+
   // Where she is, and the enemy nearest her.
   std::string where() {
     std::string s;
@@ -161,9 +183,18 @@ class Bot {
       const RouteStep& st = route_.steps[i];
       if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kArrive) {
         step_ = i + 1;
+        retry_ = false;
         return;
       }
     }
+  }
+
+  // Knocked off the floor the last leg landed on (a hit throws her back): she picks the
+  // route up again from the floor she stands on, as after a hand-over.
+  void recoverFromKnockDown(const mv::game::Miravela& h) {
+    if (step_ == 0 || phase_ != Phase::Approach || !onFloor(h)) return;
+    if (std::fabs(route_.steps[step_ - 1].top - feet(h)) < kSameFloor) return;
+    resume(h);
   }
 
   void decide(mv::game::Miravela& h) {
@@ -172,6 +203,7 @@ class Bot {
       if (!resumed_) { release(); return; }
     }
     release();
+    recoverFromKnockDown(h);
     auto& s = g_.state();
     // Conversations first: E closes a box.
     if ((s.get("mensajesalvado") == 1 || s.get("mensajefaltanconos") == 1) && tick_++ % 2 == 0) { press(mv::key::E); return; }
@@ -242,7 +274,7 @@ class Bot {
         if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
         double d = (e->x - h.x) * h.facing();
         bool close = armed() && d < 2 * kAtHand;  // one at hand is fought to the end
-        if (d > 0 && d < bestD && (close || shotsAt_[e->id()] < kShotsPerEnemy)) { bestD = d; best = i; }
+        if (d >= -kOverlap && d < bestD && (close || shotsAt_[e->id()] < kShotsPerEnemy)) { bestD = d; best = i; }
       }
     return best;
   }
@@ -256,7 +288,7 @@ class Bot {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
         if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
         double d = (e->x - h.x) * h.facing();
-        if (d < 0 && -d < kAtHand) return i;
+        if (d < -kOverlap && -d < kAtHand) return i;
       }
     return nullptr;
   }
@@ -264,6 +296,11 @@ class Bot {
   static double enemyFeet(const mv::Instance& e) {
     const mv::SpriteInfo* sp = mv::spriteInfo(e.sprite);
     return sp ? e.y - sp->originY + sp->boxBottom : e.y;
+  }
+  // How far up from its feet an enemy reaches.
+  static double enemyHeight(const mv::Instance& e) {
+    const mv::SpriteInfo* sp = mv::spriteInfo(e.sprite);
+    return sp ? sp->boxBottom - sp->boxTop : kSameHeight;
   }
 
   // An enemy below her and close enough to hurt her where she waits, out of her shots'
@@ -274,7 +311,7 @@ class Bot {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
         if (!e || e->vida <= 0 || std::fabs(e->x - h.x) >= kAtHand) continue;
         double below = enemyFeet(*e) - feet(h);
-        if (below >= kSameFloor && below < kSameHeight * 2) return true;
+        if (below >= kSameFloor && below < enemyHeight(*e)) return true;
       }
     return false;
   }
@@ -288,7 +325,7 @@ class Bot {
         if (std::fabs(enemyFeet(*e) - st.top) >= kSameFloor) continue;
         double gap = e->x - st.to;
         bool coming = e->dir * gap < 0;
-        if (std::fabs(gap) < kGuardRange || (coming && std::fabs(gap) < 2 * kGuardRange)) return true;
+        if (coming ? std::fabs(gap) < 2 * kGuardRange : std::fabs(gap) < kAtHand) return true;
       }
     return false;
   }

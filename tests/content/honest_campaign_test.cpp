@@ -46,7 +46,7 @@ TEST(HonestCampaign, DISABLED_EveryLevelInOrderWithWhatWasEarned) {
     while (!won && tries < kMaxTries) {
       ++tries;
       spendPoints(g.state(), plan);
-      ASSERT_TRUE(bot.travel(level, row->room));
+      ASSERT_TRUE(bot.travel(level, row->room)) << row->room;
       content::Bot fresh(g);
       won = fresh.playLevel(row->room, kMaxLevelFrames);
       g.run(10);

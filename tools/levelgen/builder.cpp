@@ -28,6 +28,9 @@ constexpr int kRunUp = 40;                // a jump onto an adjacent higher floo
 constexpr Range kHardShareFirstZone = {20, 55};  // percent of stretches that are hard
 constexpr Range kHardShare = {50, 75};
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
+constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
+constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
+constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
 
 struct Surface { int left = 0, right = 0, top = 0; };
 }  // namespace
@@ -120,6 +123,7 @@ class Builder {
     Surface s{left, left + cells * kCell, topOf(h)};
     block(left, cells, s.top, ledge);
     bool joins = !out_.route.empty() || started_;
+    bool acrossPit = joins && s.left > current_.right;
     if (joins && (s.left != current_.right || s.top != current_.top)) routeTo(s);
     if (joins && s.left == current_.right && s.top == current_.top) s.left = current_.left;
     started_ = true;
@@ -127,7 +131,8 @@ class Builder {
     h_ = h;
     x_ = s.right;
     if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
-    if (!ledge && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+    // No patrol where she lands from a jump over a pit: a hit there would throw her back in.
+    if (!ledge && !acrossPit && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
   }
 
   void addSpot(int x, int top, int half, bool special) {
@@ -182,7 +187,7 @@ class Builder {
       flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
       return;
     }
-    if (rng_.chance(hardShare()) && pit(endAt, cells)) return;
+    if (rng_.chance(std::min(100, hardShare() + kGuardedPitShare)) && guardedPit(endAt, cells)) return;
     if (step(endAt, cells)) return;
     flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
   }
@@ -241,6 +246,19 @@ class Builder {
     int h = reachableHeight(gap, -2, 1);
     if (h < 0) return false;
     column(x_ + gap * kCell, cells, h, false);
+    return true;
+  }
+
+  // A pit, a landing beyond it, and the patrol's floor a drop below the landing: the patrol
+  // turns at the landing's wall, out of her reach, and a hit below throws her against it.
+  bool guardedPit(int endAt, int cells) {
+    int gap = rng_.range(2, gapMax());
+    if (!fits(gap + kPadCells + cells, endAt)) return false;
+    int h = clampHeight(std::max(kPadDrop, h_ + rng_.range(-2, 1)));
+    while (gap > 2 && !jumpable(gap, h_, h)) --gap;  // from low ground the landing is a climb
+    if (!jumpable(gap, h_, h)) return false;
+    column(x_ + gap * kCell, kPadCells, h, false);
+    column(x_, cells, h - kPadDrop, false);
     return true;
   }
 
