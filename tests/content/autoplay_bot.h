@@ -101,15 +101,19 @@ class Bot {
 
  private:
   static constexpr double kArrive = 6;        // close enough to a take-off point
+  static constexpr double kLandingInset = 64;  // a leg lands no further than this inside its floor
   static constexpr double kShootRange = 640;  // shoots enemies this close
   static constexpr double kSameHeight = 90;
   static constexpr double kSameFloor = 8;
   static constexpr int kShotsPerEnemy = 4;
   static constexpr double kAtHand = 110;     // an enemy this near can hurt her
   static constexpr double kOverlap = 24;     // an enemy this far behind her is still in her strike
+  static constexpr double kKnifeDodge = 90;  // she jumps a knife this far off
+  static constexpr double kConeFeet = 40;    // a cone's feet below its position
   static constexpr double kReloadWaitRange = 480;
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
-  static constexpr int kMaxWait = 240;        // frames she waits for a guard to walk away
+  static constexpr int kMaxWaitAtHand = 1800;  // frames she waits for one at hand of her landing
+  static constexpr int kMaxWait = 600;        // frames she waits for a guard to walk away
   static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
 
   enum class Phase { Approach, Air };
@@ -181,7 +185,7 @@ class Bot {
     resumed_ = true;
     for (std::size_t i = route_.steps.size(); i-- > 0;) {
       const RouteStep& st = route_.steps[i];
-      if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kArrive) {
+      if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kLandingInset) {
         step_ = i + 1;
         retry_ = false;
         return;
@@ -208,6 +212,8 @@ class Bot {
     // Conversations first: E closes a box.
     if ((s.get("mensajesalvado") == 1 || s.get("mensajefaltanconos") == 1) && tick_++ % 2 == 0) { press(mv::key::E); return; }
     bool floor = onFloor(h);
+    // A knife flying at her: she jumps over it.
+    if (floor && phase_ == Phase::Approach && knifeComing(h)) { press(mv::key::W); return; }
     // A cone or the sign within reach: E.
     if (floor && (touchingAny(h, "niveles_cono") || (step_ >= route_.steps.size() && touchingAny(h, "niveles_cartel")))) {
       if (tick_++ % 2 == 0) press(mv::key::E);
@@ -228,6 +234,10 @@ class Bot {
         if (loaded || std::fabs(e->x - h.x) < kReloadWaitRange) return;  // stands while she deals with it
       }
     }
+    // A cone on her floor that she passed in a jump: back to it.
+    if (floor && phase_ == Phase::Approach) {
+      if (mv::Instance* c = coneMissed(h)) { walkTo(h, c->x); return; }
+    }
     if (step_ >= route_.steps.size()) {  // the last floor: to the end
       walkTo(h, route_.endX);
       return;
@@ -237,7 +247,8 @@ class Bot {
       if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
       double from = retry_ ? h.x : st.from;
       if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
-      if (landingGuarded(st) && !enemyAtHand(h) && waited_++ < kMaxWait) return;  // let the patrol walk away
+      bool wait = landingGuarded(st, kAtHand) ? waited_ < kMaxWaitAtHand : landingGuarded(st, kGuardRange) && waited_ < kMaxWait;
+      if (wait && !enemyAtHand(h)) { ++waited_; return; }  // let the patrol walk away, longer from one at hand
       waited_ = 0;
       phase_ = Phase::Air;
       airFrames_ = 0;
@@ -279,6 +290,29 @@ class Bot {
     return best;
   }
 
+  // A thrown knife still flying that will reach her within a few frames.
+  bool knifeComing(const mv::game::Miravela& h) const {
+    constexpr double kPi = 3.14159265358979;
+    for (mv::Instance* k : g_.w().all("kunai")) {
+      if (k->speed == 0) continue;
+      double vx = std::cos(k->direction * kPi / 180) * k->speed, vy = -std::sin(k->direction * kPi / 180) * k->speed;
+      double dx = h.x - k->x, dy = h.y - k->y;
+      double along = (dx * vx + dy * vy) / k->speed;  // px still to fly to her nearest point
+      if (along > 0 && along < kKnifeDodge) return true;
+    }
+    return false;
+  }
+
+  // A cone not rescued yet behind her, on the floor between where the last leg landed and
+  // her (passed over in a jump).
+  mv::Instance* coneMissed(const mv::game::Miravela& h) const {
+    if (step_ == 0 || std::fabs(route_.steps[step_ - 1].top - feet(h)) > 2) return nullptr;
+    double landed = route_.steps[step_ - 1].to;
+    for (mv::Instance* c : g_.w().all("niveles_cono"))
+      if (std::fabs(c->y + kConeFeet - feet(h)) <= 2 && c->x >= landed && c->x < h.x && !h.touching(*c)) return c;
+    return nullptr;
+  }
+
   // The gun and the strike come with level 40.
   bool armed() const { return g_.state().get("nivel040") == 1; }
 
@@ -316,8 +350,9 @@ class Bot {
     return false;
   }
 
-  // An enemy patrols the landing point's floor near where she would come down.
-  bool landingGuarded(const RouteStep& st) const {
+  // An enemy patrols the landing point's floor within `range` of where she would come down
+  // (twice as far when it walks towards it).
+  bool landingGuarded(const RouteStep& st, double range) const {
     for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
       for (mv::Instance* i : g_.w().all(k)) {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
@@ -325,7 +360,7 @@ class Bot {
         if (std::fabs(enemyFeet(*e) - st.top) >= kSameFloor) continue;
         double gap = e->x - st.to;
         bool coming = e->dir * gap < 0;
-        if (coming ? std::fabs(gap) < 2 * kGuardRange : std::fabs(gap) < kAtHand) return true;
+        if (std::fabs(gap) < (coming ? 2 * range : range)) return true;
       }
     return false;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "content/autoplay_bot.h"
@@ -30,7 +31,8 @@ void spendPoints(mv::GameState& s, int& next) {
 struct ZoneTally { int levels = 0, won = 0, tries = 0, most = 0, hardest = 0; };
 
 TEST(HonestCampaign, DISABLED_EveryLevelInOrderWithWhatWasEarned) {
-  mvtest::HeadlessGame g;
+  const char* seed = std::getenv("MV_SEED");  // the game's chance, so several runs can be compared
+  mvtest::HeadlessGame g(seed ? std::strtoull(seed, nullptr, 10) : 1);
   mv::game::launchLoad(g.w());
   mv::game::playLoad(g.w());
   content::Bot bot(g);
