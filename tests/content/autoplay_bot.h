@@ -113,6 +113,7 @@ class Bot {
   static constexpr double kReloadWaitRange = 480;
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
   static constexpr int kMaxWaitAtHand = 1800;  // frames she waits for one at hand of her landing
+  static constexpr int kRetreatFrames = 30;  // she walks back off a perch this long
   static constexpr int kMaxWait = 600;        // frames she waits for a guard to walk away
   static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
 
@@ -207,6 +208,7 @@ class Bot {
       if (!resumed_) { release(); return; }
     }
     release();
+    if (retreat_ > 0) { --retreat_; hold(retreatKey_); return; }
     recoverFromKnockDown(h);
     auto& s = g_.state();
     // Conversations first: E closes a box.
@@ -247,8 +249,15 @@ class Bot {
       if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
       double from = retry_ ? h.x : st.from;
       if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
-      bool wait = landingGuarded(st, kAtHand) ? waited_ < kMaxWaitAtHand : landingGuarded(st, kGuardRange) && waited_ < kMaxWait;
-      if (wait && !enemyAtHand(h)) { ++waited_; return; }  // let the patrol walk away, longer from one at hand
+      bool atHand = landingGuarded(st, kAtHand);
+      mv::Instance* below = enemyAtHand(h);
+      if (atHand && below && deadly(*below)) {  // back off the perch, down the way she came
+        retreat_ = kRetreatFrames;
+        retreatKey_ = below->x > h.x ? mv::key::A : mv::key::D;
+        return;
+      }
+      bool wait = atHand ? waited_ < kMaxWaitAtHand : landingGuarded(st, kGuardRange) && waited_ < kMaxWait;
+      if (wait && !below) { ++waited_; return; }  // let the patrol walk away, longer from one at hand
       waited_ = 0;
       phase_ = Phase::Air;
       airFrames_ = 0;
@@ -339,15 +348,21 @@ class Bot {
 
   // An enemy below her and close enough to hurt her where she waits, out of her shots'
   // line: she goes on rather than stand in it.
-  bool enemyAtHand(const mv::game::Miravela& h) const {
+  mv::Instance* enemyAtHand(const mv::game::Miravela& h) const {
     for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
       for (mv::Instance* i : g_.w().all(k)) {
         auto* e = dynamic_cast<mv::game::Enemy*>(i);
         if (!e || e->vida <= 0 || std::fabs(e->x - h.x) >= kAtHand) continue;
         double below = enemyFeet(*e) - feet(h);
-        if (below >= kSameFloor && below < enemyHeight(*e)) return true;
+        if (below >= kSameFloor && below < enemyHeight(*e)) return i;
       }
-    return false;
+    return nullptr;
+  }
+
+  // An enemy two of whose blows would end her.
+  bool deadly(const mv::Instance& e) const {
+    auto* en = dynamic_cast<const mv::game::Enemy*>(&e);
+    return en && 2 * en->dmg >= g_.state().get("escudoactual") + g_.state().get("saludactual");
   }
 
   // An enemy patrols the landing point's floor within `range` of where she would come down
@@ -380,6 +395,7 @@ class Bot {
   bool retry_ = false;
   bool leftGround_ = false;
   int waited_ = 0;
+  int retreat_ = 0, retreatKey_ = 0;  // frames still to walk back, and the key
   std::map<uint64_t, int> shotsAt_;  // shots fired at each enemy
   unsigned tick_ = 0;
 };

@@ -4,6 +4,7 @@
 //   - a goal item or the sign starting inside an enemy or a floor;
 //   - the sign, a goal item (with its E prompt) or a floor the route lands on drawn under
 //     the HUD when she stands where she reaches it, the view clamped by the game itself;
+//   - the heroine drawn under the HUD where she starts (the view clamped at the room's edge);
 //   - in a wave room, a surface she climbs onto drawn under the HUD, seen from the ground
 //     below it or from on top of it.
 #pragma once
@@ -87,6 +88,7 @@ class LevelLint {
       if (p.kind == "niveles_cono") goals.push_back(item(p, "spr_intro_cono", true));
       else if (p.kind == "moneda") goals.push_back(item(p, "spr_moneda", false));
       else if (p.kind == "niveles_cartel") sign.push_back(item(p, "spr_intro_cartel", true));
+      else if (p.kind == "miravela" && startsUnderHud(p)) out.push_back({"hud", "start under the HUD", p.x, p.y});
       else if (const char* pic = enemyPicture(p.kind)) enemies.push_back(placedBox(p, pic));
       else if (const char* pic = floorPicture(p.kind)) floors.push_back(placedBox(p, pic));
     }
@@ -144,6 +146,7 @@ class LevelLint {
 
  private:
   static constexpr double kHerFeet = 64;      // her feet below her position
+  static constexpr const char* kHerPicture = "spr_miravela01_idle";
   static constexpr double kPatchHalf = 32;    // the piece of a floor she lands on
   static constexpr double kPatchDepth = 16;   // the floor's top edge, as seen
   static constexpr double kPromptAbove = 70;  // the E prompt over a cone or the sign
@@ -185,6 +188,13 @@ class LevelLint {
     for (const Box& f : floors)
       if (f.left <= x && x < f.right && f.top >= bottom - 1 && (best < 0 || f.top < best)) best = f.top;
     return best;
+  }
+
+  bool startsUnderHud(const mv::PlacedInstance& p) {
+    Box her = placedBox(p, kHerPicture);
+    const mv::SpriteInfo& s = *mv::spriteInfo(mv::spriteId(kHerPicture));
+    Box drawn{p.x - s.originX, p.y - s.originY, p.x - s.originX + s.width, p.y - s.originY + s.height};
+    return underHud(drawn, p.x, her.bottom);
   }
 
   bool underHud(const Box& roomBox, double x, double feet) {

@@ -65,7 +65,7 @@ mv::RoomData fixture(const std::vector<Thing>& things, double height = 1440) {
 
 TEST(LevelLint, FailsRoomsThatBreakARule) {
   const Thing ground{"suelo", 0, 1312, 60, 2};
-  const Thing start{"miravela", 300, 1248};
+  const Thing start{"miravela", 416, 1248};
   struct Case {
     const char* name;
     std::vector<Thing> extra;
@@ -83,11 +83,15 @@ TEST(LevelLint, FailsRoomsThatBreakARule) {
       {"cone under the pad by the left wall", {{"niveles_cono", 100, 1272}}, {}, "hud"},
       {"coin under the portrait at the room's top", {{"moneda", 100, 160}, {"suelo", 0, 200, 4, 1}}, {}, "hud"},
       {"landing among the buttons at the room's end", {}, {{3840 - 250, 1312}}, "hud"},
+      {"start under the pad by the left wall", {{"miravela", 224, 1248}}, {}, "hud"},
   };
   content::LevelLint lint(content::levelHudRects());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Thing> all{ground, start};
+    std::vector<Thing> all{ground};
+    bool ownStart = false;
+    for (const Thing& t : c.extra) ownStart = ownStart || std::string(t.kind) == "miravela";
+    if (!ownStart) all.push_back(start);
     all.insert(all.end(), c.extra.begin(), c.extra.end());
     auto faults = lint.levelRoom(fixture(all), c.landings);
     if (!*c.rule) {
