@@ -22,6 +22,7 @@ constexpr int kShelfPiece = 128;          // width of the one-way floor's pictur
 constexpr int kPlatformRise = 160;        // a platform's top above its bay's floor
 constexpr int kBayCells = 10;
 constexpr int kBayWall = 3;               // the bay's walls rise this many cells
+constexpr int kDropGapCells = 2;          // the pit she jumps down over from a bay's wall or a plateau
 constexpr int kGoalClearance = 480;       // no goal this close to the start
 constexpr int kLanding = 56;              // the route lands this far inside a floor's edge
 constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
@@ -332,22 +333,23 @@ class Builder {
     return true;
   }
 
-  // Steps up to a plateau with a goal, and down again.
+  // Steps up to a plateau with a goal, a jump down over a pit from its far edge, and steps
+  // down again.
   bool pyramid(int endAt) {
     int steps = rng_.range(2, 3);
-    int need = steps * 2 * 3 + 4;
+    int need = steps * 2 * 3 + 4 + kDropGapCells;
     if (!fits(need, endAt)) return false;
     for (int i = 0; i < steps; ++i) column(x_, rng_.range(2, 3), clampHeight(h_ + rng_.range(1, 2)), false, false);
     column(x_, 4, h_, false, false);
     addSpot(current_.left + 2 * kCell, current_.top, 2 * kCell, true);
-    for (int i = 0; i < steps; ++i) column(x_, rng_.range(2, 3), clampHeight(h_ - rng_.range(1, 2)), false, false);
+    for (int i = 0; i < steps; ++i) column(x_ + (i == 0 ? kDropGapCells * kCell : 0), rng_.range(2, 3), clampHeight(h_ - rng_.range(1, 2)), false, false);
     return true;
   }
 
   // A floor between two walls with a moving platform riding above it.
   bool bay(int endAt) {
     if (!*style_.platform || h_ + kBayWall > style_.bandCells) return false;
-    if (!fits(2 + kBayCells + 2 + 3, endAt)) return false;
+    if (!fits(2 + kBayCells + 2 + kDropGapCells + 3, endAt)) return false;
     int base = h_;
     column(x_, 2, base + kBayWall, false, false);
     int floorLeft = x_;
@@ -356,7 +358,7 @@ class Builder {
     out_.platforms.push_back({style_.platform, floorLeft + (kBayCells * kCell - platformWidth) / 2,
                               current_.top - kPlatformRise, 1, 1, false});
     column(x_, 2, base + kBayWall, false, false);
-    column(x_, 3, base, false);
+    column(x_ + kDropGapCells * kCell, 3, base, false);  // down over a pit from the far wall
     return true;
   }
 
