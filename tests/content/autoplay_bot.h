@@ -114,6 +114,7 @@ class Bot {
   static constexpr double kGuardRange = 260;  // an enemy this near the landing point guards it
   static constexpr int kMaxWaitAtHand = 1800;  // frames she waits for one at hand of her landing
   static constexpr int kRetreatFrames = 30;  // she walks back off a perch this long
+  static constexpr int kStuckFrames = 20;    // walking without moving this long, she jumps
   static constexpr int kMaxWait = 600;        // frames she waits for a guard to walk away
   static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
 
@@ -194,11 +195,13 @@ class Bot {
     }
   }
 
-  // Knocked off the floor the last leg landed on (a hit throws her back): she picks the
-  // route up again from the floor she stands on, as after a hand-over.
+  // Knocked off the floor the last leg landed on, or back behind it (a hit throws her): she
+  // picks the route up again from the floor she stands on, as after a hand-over.
   void recoverFromKnockDown(const mv::game::Miravela& h) {
     if (step_ == 0 || phase_ != Phase::Approach || !onFloor(h)) return;
-    if (std::fabs(route_.steps[step_ - 1].top - feet(h)) < kSameFloor) return;
+    const RouteStep& last = route_.steps[step_ - 1];
+    bool thrownBack = h.x < last.to - kLandingInset;  // behind where she landed: over a wall
+    if (std::fabs(last.top - feet(h)) < kSameFloor && !thrownBack) return;
     resume(h);
   }
 
@@ -248,7 +251,11 @@ class Bot {
     if (phase_ == Phase::Approach) {
       if (!floor || h.inAttack()) return;  // she neither runs nor jumps while she shoots
       double from = retry_ ? h.x : st.from;
-      if (std::fabs(h.x - from) > kArrive) { walkTo(h, from); return; }
+      if (std::fabs(h.x - from) > kArrive) {
+        walkTo(h, from);
+        if (blocked(h)) retry_ = true;  // knocked back behind a wall: over it from here
+        return;
+      }
       bool atHand = landingGuarded(st, kAtHand);
       mv::Instance* below = enemyAtHand(h);
       if (atHand && below && deadly(*below)) {  // back off the perch, down the way she came
@@ -380,6 +387,13 @@ class Bot {
     return false;
   }
 
+  // She has walked against something for a while without moving.
+  bool blocked(const mv::game::Miravela& h) {
+    stillFrames_ = std::fabs(h.x - lastX_) < 0.5 ? stillFrames_ + 1 : 0;
+    lastX_ = h.x;
+    return stillFrames_ > kStuckFrames;
+  }
+
   void walkTo(const mv::game::Miravela& h, double x) {
     if (std::fabs(h.x - x) <= kArrive) return;
     hold(x > h.x ? mv::key::D : mv::key::A);
@@ -396,6 +410,8 @@ class Bot {
   bool leftGround_ = false;
   int waited_ = 0;
   int retreat_ = 0, retreatKey_ = 0;  // frames still to walk back, and the key
+  double lastX_ = 0;
+  int stillFrames_ = 0;
   std::map<uint64_t, int> shotsAt_;  // shots fired at each enemy
   unsigned tick_ = 0;
 };

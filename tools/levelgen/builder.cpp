@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/level/enemy.h"
 #include "reach.h"
 #include "recipes.h"
 
@@ -47,8 +48,9 @@ class Builder {
     t_ = double(level - site.zoneFirst) / span;
     position_ = level - site.zoneFirst + 1;
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
-    plain_ = plainLevel(level);
-    for (int f = 0; f < kFeatureCount && !plain_; ++f) {
+    const mv::game::EnemyMember* enemy = mv::game::enemyMember(style_.enemy);
+    walledPatrols_ = enemy && !enemy->anticaida && position_ <= kSafePatrolLevels;
+    for (int f = 0; f < kFeatureCount; ++f) {
       if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
       else if (recipe_.mustHold[f] && position_ >= recipe_.mustHold[f]) pending_.push_back(Feature(f));
     }
@@ -68,7 +70,7 @@ class Builder {
     int endAt = out_.width - kCell - kEndCells * kCell;
     bool patrolled = false;  // the last stretch was a patrol's floor: something else next
     while (x_ < endAt) {
-      if (!patrolled && patrolsBehind(endAt)) { patrolFloor(endAt); patrolled = !plain_; continue; }
+      if (!patrolled && patrolsBehind(endAt)) { patrolFloor(endAt); patrolled = true; continue; }
       patrolled = false;
       if (placePending(endAt)) continue;
       if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
@@ -81,9 +83,9 @@ class Builder {
  private:
   // Fewer wide floors for the patrols so far than this stretch of the room should have.
   bool patrolsBehind(int endAt) const {
-    if (patrols_ == 0) return false;
+    if (patrols_ == 0 || x_ < kStartClear + kGoalClearance) return false;  // none by her start
     double done = double(x_) / endAt;
-    return int(out_.enemySpots.size()) < int(done * patrols_);
+    return int(out_.enemySpots.size()) < int(done * patrols_ + 0.5);
   }
 
   int topOf(int h) const { return kBaseTop - h * kCell; }
@@ -133,7 +135,7 @@ class Builder {
     x_ = s.right;
     if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
     // No patrol where she lands from a jump over a pit: a hit there would throw her back in.
-    if (!ledge && !acrossPit && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+    if (!ledge && !acrossPit && (walled_ || !walledPatrols_) && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
   }
 
   void addSpot(int x, int top, int half, bool special) {
@@ -148,7 +150,6 @@ class Builder {
   // A stretch's weight in this room: the zone's, scaled by the level's shape, once the
   // zone has introduced it.
   int weight(int f) const {
-    if (plain_) return style_.weights[f];
     if (!recipe_.introAt[f] || position_ < recipe_.introAt[f]) return 0;
     return style_.weights[f] * shapeStyle(shape_).weightFactor[f] / 100;
   }
@@ -184,13 +185,30 @@ class Builder {
   // A floor wide enough for a patrol, across a pit or up or down a step.
   void patrolFloor(int endAt) {
     int cells = rng_.range(style_.patrolCells + 1, style_.patrolCells + 3);
-    if (!plain_ && position_ <= kSafePatrolLevels) {  // a zone's first patrols walk on flat ground
+    if (walledPatrols_) {  // a zone's first patrols that walk off ledges keep between walls
+      boundedFloor(cells, endAt) || flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
+      return;
+    }
+    if (position_ <= kSafePatrolLevels) {  // a zone's first patrols walk on flat ground
       flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
       return;
     }
     if (rng_.chance(std::min(100, hardShare() + kGuardedPitShare)) && guardedPit(endAt, cells)) return;
     if (step(endAt, cells)) return;
     flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
+  }
+
+  // A floor between two low walls: a patrol that does not turn at ledges turns at them
+  // rather than walk off into the next pit.
+  bool boundedFloor(int cells, int endAt) {
+    if (!fits(cells + 2, endAt)) return false;
+    int wall = std::min(h_ + 1, style_.bandCells);
+    column(x_, 1, wall, false, false);
+    walled_ = true;
+    column(x_, cells, wall - 1, false);
+    walled_ = false;
+    column(x_, 1, wall, false, false);
+    return true;
   }
 
   int clampHeight(int h) const { return std::clamp(h, 0, style_.bandCells); }
@@ -374,7 +392,6 @@ class Builder {
   int level_;
   int patrols_ = 0;
   int position_ = 1;  // within the zone, from 1
-  bool plain_ = false;
   LevelSite site_;
   const ZoneStyle& style_;
   const ZoneRecipe& recipe_;
@@ -385,6 +402,8 @@ class Builder {
   Layout out_;
   Surface current_;
   bool started_ = false;
+  bool walled_ = false;  // the floor being laid lies between low walls
+  bool walledPatrols_ = false;  // patrols only on floors between walls
   int x_ = kCell, h_ = 0;
 };
 

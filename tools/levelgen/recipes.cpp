@@ -20,11 +20,9 @@ constexpr std::array<ShapeStyle, kShapeCount> kShapes = {{
     {"rodeo",       {100, 100, 100, 100, 100, 400, 200, 300,  50}, 0, 0},   // a detour to a high goal
     {"torres",      { 50, 100, 100, 150,  50,  50, 500, 100,  50}, 0, 0},   // towers
     {"plataformas", { 50, 100, 150,  50, 150,  50,  50,  50, 500}, 0, 0},   // moving platforms
-    {"paseo",       {100, 100, 100, 100, 100, 100, 100, 100, 100}, 0, 0},   // a plain walk
 }};
 
-constexpr int kPlainFightLevel = 41;  // the first fight: its zombies would walk off into the new pits
-
+constexpr int kShapeStretch = 200;  // a stretch a shape weighs this much or more makes the shape
 constexpr int bit(Shape s) { return 1 << s; }
 
 //   introAt / mustHold per stretch:                  flat step pit pill ledg shlf towr pyrm bay
@@ -58,11 +56,21 @@ constexpr std::array<ZoneRecipe, 9> kRecipes = {{
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kTowers) | bit(kPlatformRun)},
 }};
 
-Shape pickShape(int level, int shapes, int avoid) {
+// Whether the zone has brought in, by this position, a stretch that makes the shape.
+bool shapeReady(Shape s, const ZoneRecipe& r, int position) {
+  for (int f = 0; f < kFeatureCount; ++f)
+    if (kShapes[std::size_t(s)].weightFactor[f] >= kShapeStretch && r.introAt[f] && r.introAt[f] <= position) return true;
+  return false;
+}
+
+Shape pickShape(int level, int avoid) {
+  const LevelSite site = levelSite(level);
+  const ZoneRecipe& r = zoneRecipe(site.zone);
+  int position = level - site.zoneFirst + 1;
   Rng rng(uint64_t(kShapeSeed) * 131 + uint64_t(level));
   int choices[kShapeCount], n = 0;
   for (int s = 0; s < kShapeCount; ++s)
-    if ((shapes & (1 << s)) && s != avoid) choices[n++] = s;
+    if ((r.shapes & (1 << s)) && s != avoid && shapeReady(Shape(s), r, position)) choices[n++] = s;
   if (n == 0) return Shape(avoid < 0 ? 0 : avoid);
   return Shape(choices[rng.range(0, n - 1)]);
 }
@@ -72,12 +80,10 @@ Shape pickShape(int level, int shapes, int avoid) {
 const ZoneRecipe& zoneRecipe(int zone) { return kRecipes[std::size_t(zone - 1)]; }
 const ShapeStyle& shapeStyle(Shape s) { return kShapes[std::size_t(s)]; }
 
-bool plainLevel(int level) { return level == kPlainFightLevel; }
-
 Shape levelShape(int level) {
   int previous = -1;
   for (int n = 1; n <= level; ++n)
-    previous = plainLevel(n) ? kWalk : pickShape(n, zoneRecipe(levelSite(n).zone).shapes, previous);
+    previous = pickShape(n, previous);
   return Shape(previous);
 }
 

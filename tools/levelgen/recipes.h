@@ -7,7 +7,7 @@
 
 namespace levelgen {
 
-enum Shape { kClimb, kDescent, kLedgeRun, kGauntlet, kDetour, kTowers, kPlatformRun, kWalk, kShapeCount };
+enum Shape { kClimb, kDescent, kLedgeRun, kGauntlet, kDetour, kTowers, kPlatformRun, kShapeCount };
 
 struct ShapeStyle {
   const char* name;
@@ -24,10 +24,8 @@ struct ZoneRecipe {
 
 const ZoneRecipe& zoneRecipe(int zone);
 const ShapeStyle& shapeStyle(Shape s);
-// The shape of a numbered level: one of its zone's, never its neighbour's.
+// The shape of a numbered level: one of its zone's whose stretches the zone has brought in
+// by then, never its neighbour's.
 Shape levelShape(int level);
-// The first level of the fights keeps the plain walk of its zone's stretches, without a shape
-// or a recipe's order: its zombies, which do not turn at ledges, stay on their floors.
-bool plainLevel(int level);
 
 }  // namespace levelgen
