@@ -211,6 +211,7 @@ class Bot {
       if (!resumed_) { release(); return; }
     }
     release();
+    if (retreat_ > 0 && !enemyAtHand(h)) retreat_ = 0;  // out of its reach: enough
     if (retreat_ > 0) { --retreat_; hold(retreatKey_); return; }
     recoverFromKnockDown(h);
     auto& s = g_.state();

@@ -29,6 +29,7 @@ constexpr int kLanding = 56;              // the route lands this far inside a f
 constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
 constexpr Range kHardShareFirstZone = {20, 55};  // percent of stretches that are hard
 constexpr Range kHardShare = {50, 75};
+constexpr int kMostBetweenPatrols = 2;  // other stretches between two patrols' floors, from one
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
@@ -68,10 +69,14 @@ class Builder {
     out_.startX = kStartX;
     out_.startTop = topOf(startH);
     int endAt = out_.width - kCell - kEndCells * kCell;
-    bool patrolled = false;  // the last stretch was a patrol's floor: something else next
+    int between = 0;  // other stretches still due before the next patrol's floor
     while (x_ < endAt) {
-      if (!patrolled && patrolsBehind(endAt)) { patrolFloor(endAt); patrolled = true; continue; }
-      patrolled = false;
+      if (between == 0 && patrolsBehind(endAt)) {
+        patrolFloor(endAt);
+        between = rng_.range(1, kMostBetweenPatrols);
+        continue;
+      }
+      between = std::max(0, between - 1);
       if (placePending(endAt)) continue;
       if (!feature(pickFeature(), endAt)) flat(std::min(4, (endAt - x_) / kCell), endAt);
     }
