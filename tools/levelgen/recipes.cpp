@@ -28,7 +28,7 @@ constexpr int bit(Shape s) { return 1 << s; }
 //   introAt / mustHold per stretch:                  flat step pit pill ledg shlf towr pyrm bay
 constexpr std::array<ZoneRecipe, 9> kRecipes = {{
     // 1: terrain alone: steps and one-way shelves, then pits, pillars, ledge runs and towers
-    {{1, 1, 2, 6, 10, 1, 16, 0, 0}, {0, 0, 13, 0, 0, 1, 0, 0, 0},
+    {{1, 1, 2, 6, 10, 1, 16, 0, 0}, {0, 0, 3, 0, 0, 1, 0, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kDetour)},
     // 2: the first patrols, over the terrain already known
     {{1, 1, 1, 1, 3, 1, 0, 5, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0},
