@@ -27,7 +27,7 @@ constexpr int kDropGapCells = 2;          // the pit she jumps down over from a 
 constexpr int kGoalClearance = 480;       // no goal this close to the start
 constexpr int kLanding = 56;              // the route lands this far inside a floor's edge
 constexpr int kRunUp = 40;                // a jump onto an adjacent higher floor starts here
-constexpr Range kHardShareFirstZone = {20, 55};  // percent of stretches that are hard
+constexpr Range kHardShareFirstZone = {35, 65};  // percent of stretches that are hard
 constexpr Range kHardShare = {50, 75};
 constexpr int kMostBetweenPatrols = 2;  // other stretches between two patrols' floors, from one
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
@@ -301,8 +301,9 @@ class Builder {
 
   bool ledges(int endAt) {
     int count = rng_.range(2, 4);
-    int need = count * (gapMax() + 3) + gapMax() + 5;
-    if (!fits(need, endAt)) return false;
+    auto need = [&](int n) { return n * (gapMax() + 3) + gapMax() + 5; };
+    while (count > 2 && !fits(need(count), endAt)) --count;  // as many as the room has place for
+    if (!fits(need(count), endAt)) return false;
     for (int i = 0; i < count; ++i) {
       int gap = rng_.range(2, std::max(2, gapMax() - 1));
       int h = reachableHeight(gap, -2, 2);

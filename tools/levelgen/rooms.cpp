@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder.h"
+#include "game/level/enemy.h"
 #include "sites.h"
 #include "zones.h"
 
@@ -19,6 +20,7 @@ constexpr int kSignInset = 560;       // the sign stands this far before the las
                                       // buttons with the view pinned at the room's end
 constexpr int kEnemyGoalClearance = 96;  // no patrol starts this near a goal
 constexpr int kEnemySpacing = 200;    // enemies sharing a floor
+constexpr int kThrowersApart = 900;    // knife throwers stand at least this far apart where they can
 constexpr int kCatHalfHeight = 48;    // the cat's picture is lower than the others'
 constexpr int kWalkerHalfHeight = 64;
 
@@ -148,18 +150,29 @@ std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site)
   const std::vector<Spot>& spots = l.enemySpots;
   std::vector<int> used(spots.size(), 0);
   Post sign{l.endRight - kSignInset, l.endTop};
+  const mv::game::EnemyMember* member = mv::game::enemyMember(z.enemy);
+  int apart = member && member->family == mv::game::Family::Ninja ? kThrowersApart : 0;
+  auto crowded = [&](int x) {
+    return std::any_of(posts.begin(), posts.end(), [&](const Post& p) { return std::abs(p.x - x) < apart; });
+  };
   for (int e = 0; e < want; ++e) {
     std::size_t first = spots.size() * std::size_t(e) / std::size_t(want);
     if (want > int(spots.size())) first = std::size_t(e) % spots.size();
-    for (std::size_t n = 0; n < spots.size(); ++n) {
-      std::size_t i = (first + n) % spots.size();
-      const Spot& s = spots[i];
-      int dx = shareOffset(used[i], kEnemySpacing);
-      if (std::abs(dx) > s.half - 64) continue;  // this floor is full
-      ++used[i];
-      if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
-      posts.push_back({s.x + dx, s.top});
-      break;
+    // Throwers keep apart where the room allows, so that few throw at her at once.
+    for (bool keepApart : {true, false}) {
+      std::size_t placed = posts.size();
+      for (std::size_t n = 0; n < spots.size(); ++n) {
+        std::size_t i = (first + n) % spots.size();
+        const Spot& s = spots[i];
+        int dx = shareOffset(used[i], kEnemySpacing);
+        if (std::abs(dx) > s.half - 64) continue;  // this floor is full
+        if (keepApart && crowded(s.x + dx)) continue;
+        ++used[i];
+        if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
+        posts.push_back({s.x + dx, s.top});
+        break;
+      }
+      if (posts.size() > placed || apart == 0) break;
     }
   }
   return posts;

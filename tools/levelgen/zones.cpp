@@ -10,7 +10,7 @@ namespace {
 //                                                                              flat step pit pill ledg shlf towr pyrm bay
 constexpr std::array<ZoneStyle, 9> kZones = {{
     // 1: green meadows, no enemies, gentle steps, shelves over the path
-    {"fondo01", "", "", 0x9AD7F0, {40, 70}, {2, 3}, {1, 2}, {0, 0}, 4, 5, 1, {3, 5, 3, 1, 1, 3, 0, 0, 0}},
+    {"fondo01", "", "", 0x9AD7F0, {40, 70}, {2, 3}, {1, 2}, {0, 0}, 4, 5, 1, {2, 6, 4, 2, 3, 3, 0, 0, 0}},
     // 2: the old mines, zombies, pits and pillars
     {"fondo03", "zombie01", "", 0x303848, {50, 75}, {3, 3}, {2, 2}, {1, 3}, 5, 5, 1, {2, 4, 5, 4, 1, 2, 0, 1, 0}},
     // 3: deeper in the mines, runs of ledges over shafts
