@@ -2,6 +2,11 @@
 // level's rules need, with the enemies of its area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "content/content_rooms.h"
 #include "support/headless_game.h"
 
@@ -87,6 +92,111 @@ TEST(LevelRooms, EnemiesGrowThroughEachZone) {
   for (auto [zone, fl] : firstLast) {
     SCOPED_TRACE(zone);
     EXPECT_GE(fl.second, fl.first);
+  }
+}
+
+// ---- where the patrols walk ----
+
+// The solid floors of a room, the walls at its two ends left out.
+std::vector<content::Box> innerFloors(const mv::RoomData& r) {
+  std::vector<content::Box> out;
+  for (const auto& p : r.instances) {
+    if (p.kind != "suelo") continue;
+    content::Box b = content::placedBox(p, "spr_suelo");
+    if (b.top > 0 || b.bottom < r.height) out.push_back(b);
+  }
+  return out;
+}
+
+const char* enemyPicture(const std::string& kind) {
+  for (const char* e : kEnemies)
+    if (kind == e) return kind == "gato01" ? "spr_gato01_run" : kind == "zombie01" ? "spr_zombie01_run"
+                          : kind == "explorador01" ? "spr_explorador01_run" : "spr_ninja01_run";
+  return nullptr;
+}
+
+// The stretch an enemy walks: the floor under its feet and the floors that go on from it at
+// the same height.
+struct Stretch { double left = 0, right = 0, top = 0; };
+Stretch stretchUnder(const std::vector<content::Box>& floors, double x, double feet) {
+  Stretch s{x, x, feet};
+  auto at = [&](double px) {
+    for (const content::Box& f : floors)
+      if (std::abs(f.top - feet) < 1 && f.left <= px && px < f.right) return &f;
+    return static_cast<const content::Box*>(nullptr);
+  };
+  while (const content::Box* f = at(s.left - 1)) s.left = f->left;
+  while (const content::Box* f = at(s.right)) s.right = f->right;
+  return s;
+}
+
+bool pitAt(const std::vector<content::Box>& floors, double x) {
+  return std::none_of(floors.begin(), floors.end(), [&](const content::Box& f) { return f.left <= x && x < f.right; });
+}
+
+bool higherFloorAt(const std::vector<content::Box>& floors, double x, double feet) {
+  return std::any_of(floors.begin(), floors.end(), [&](const content::Box& f) { return f.left <= x && x < f.right && f.top < feet; });
+}
+
+// Every enemy with the stretch it walks, room by room.
+template <class Check>
+void forEachPatrol(int firstLevel, int lastLevel, Check check) {
+  for (int level = firstLevel; level <= lastLevel; ++level) {
+    SCOPED_TRACE(content::levelRoomName(level));
+    std::string error;
+    mv::RoomData r = content::loadRoom(content::levelRoomName(level), &error);
+    ASSERT_EQ(error, "");
+    std::vector<content::Box> floors = innerFloors(r);
+    for (const auto& p : r.instances)
+      if (const char* pic = enemyPicture(p.kind)) {
+        Stretch s = stretchUnder(floors, p.x, content::placedBox(p, pic).bottom);
+        ASSERT_LT(s.left, s.right) << p.kind << " at " << p.x << " stands on no floor";
+        check(floors, p, s);
+      }
+  }
+}
+
+// A hit throws her back the way she came: where she lands from a jump over a pit, a patrol
+// would throw her into it.
+TEST(LevelRooms, NoPatrolWalksWhereSheLandsOverAPit) {
+  forEachPatrol(kFirstFightingLevel, mv::game::kLevelCount, [](const auto& floors, const auto& p, const Stretch& s) {
+    EXPECT_FALSE(pitAt(floors, s.left - 1)) << p.kind << " at " << p.x << " walks to the pit's edge at " << s.left;
+  });
+}
+
+// The first patrols of a family that walks off ledges stand between walls, where the first
+// fights find them.
+TEST(LevelRooms, TheFirstZombiesKeepBetweenWalls) {
+  constexpr int kFirstLevels = 2;
+  std::map<int, int> first;  // zone -> its first level
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) first.emplace(mv::game::siteRow(level)->zone, level);
+  for (auto [zone, level] : first) {
+    mv::RoomData r = content::loadRoom(content::levelRoomName(level), nullptr);
+    if (count(r, "zombie01") == 0) continue;
+    forEachPatrol(level, level + kFirstLevels - 1, [](const auto& floors, const auto& p, const Stretch& s) {
+      EXPECT_TRUE(higherFloorAt(floors, s.left - 1, s.top) && higherFloorAt(floors, s.right, s.top))
+          << p.kind << " at " << p.x << " can walk off " << s.left << "-" << s.right;
+    });
+  }
+}
+
+// Each room's shape, named in its route file, shows in the room.
+TEST(LevelRooms, EachShapeHoldsTheStretchItIsNamedFor) {
+  struct Named { const char* shape; const char* holds; int platforms, raised; };  // raised: floors over open ground
+  constexpr Named kNamed[] = {{"plataformas", "a moving platform", 1, 0}, {"cornisas", "a run of ledges", 0, 2},
+                              {"torres", "a tower's ledges", 0, 3}};
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) {
+    std::string name = content::levelRoomName(level);
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + name + ".json");
+    std::string shape = nlohmann::json::parse(in, nullptr, false).value("shape", "");
+    mv::RoomData r = content::loadRoom(name, nullptr);
+    std::vector<content::Box> floors = innerFloors(r);
+    int raised = int(std::count_if(floors.begin(), floors.end(), [&](const content::Box& f) { return f.bottom < r.height; }));
+    int platforms = 0;
+    for (const char* p : kPlatforms) platforms += count(r, p);
+    for (const Named& n : kNamed)
+      if (shape == n.shape) EXPECT_TRUE(platforms >= n.platforms && raised >= n.raised) << shape << " without " << n.holds;
   }
 }
 

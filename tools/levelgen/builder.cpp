@@ -35,7 +35,10 @@ constexpr int kPadCells = 3;          // the landing across a pit before a patro
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
 constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
 
-struct Surface { int left = 0, right = 0, top = 0; };
+struct Surface {
+  int left = 0, right = 0, top = 0;
+  bool overPit = false;  // she comes onto it by a jump over a pit
+};
 }  // namespace
 int patrolCount(int zone, double t);
 namespace {
@@ -51,9 +54,14 @@ class Builder {
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
     const mv::game::EnemyMember* enemy = mv::game::enemyMember(style_.enemy);
     walledPatrols_ = enemy && !enemy->anticaida && position_ <= kSafePatrolLevels;
+    int own = shapeStretch(shape_, recipe_, position_);  // the stretch the shape is named for
     for (int f = 0; f < kFeatureCount; ++f) {
       if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
       else if (recipe_.mustHold[f] && position_ >= recipe_.mustHold[f]) pending_.push_back(Feature(f));
+    }
+    if (own > kStep) {  // first of what the room must hold, so that it finds its place
+      pending_.erase(std::remove(pending_.begin(), pending_.end(), Feature(own)), pending_.end());
+      pending_.insert(pending_.begin(), Feature(own));
     }
   }
 
@@ -90,7 +98,7 @@ class Builder {
   bool patrolsBehind(int endAt) const {
     if (patrols_ == 0 || x_ < kStartClear + kGoalClearance) return false;  // none by her start
     double done = double(x_) / endAt;
-    return int(out_.enemySpots.size()) < int(done * patrols_ + 0.5);
+    return int(out_.enemySpots.size()) < std::min(patrols_, int(done * patrols_) + 1);  // the first early
   }
 
   int topOf(int h) const { return kBaseTop - h * kCell; }
@@ -131,16 +139,18 @@ class Builder {
     Surface s{left, left + cells * kCell, topOf(h)};
     block(left, cells, s.top, ledge);
     bool joins = !out_.route.empty() || started_;
-    bool acrossPit = joins && s.left > current_.right;
-    if (joins && (s.left != current_.right || s.top != current_.top)) routeTo(s);
-    if (joins && s.left == current_.right && s.top == current_.top) s.left = current_.left;
+    bool continues = joins && s.left == current_.right && s.top == current_.top;
+    // Reached over a pit, itself or the floor it continues at the same height.
+    s.overPit = (joins && s.left > current_.right) || (continues && current_.overPit);
+    if (joins && !continues) routeTo(s);
+    if (continues) s.left = current_.left;
     started_ = true;
     current_ = s;
     h_ = h;
     x_ = s.right;
     if (spot && cells >= 2) addSpot((left + s.right) / 2, s.top, cells * kCell / 2, false);
     // No patrol where she lands from a jump over a pit: a hit there would throw her back in.
-    if (!ledge && !acrossPit && (walled_ || !walledPatrols_) && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
+    if (!ledge && !s.overPit && (walled_ || !walledPatrols_) && cells >= style_.patrolCells && left > kStartClear + kGoalClearance) out_.enemySpots.push_back({(left + s.right) / 2, s.top, cells * kCell / 2, false});
   }
 
   void addSpot(int x, int top, int half, bool special) {
@@ -195,6 +205,7 @@ class Builder {
       return;
     }
     if (position_ <= kSafePatrolLevels) {  // a zone's first patrols walk on flat ground
+      if (current_.overPit && step(endAt, cells)) return;  // not where she lands over a pit
       flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
       return;
     }

@@ -57,11 +57,7 @@ constexpr std::array<ZoneRecipe, 9> kRecipes = {{
 }};
 
 // Whether the zone has brought in, by this position, a stretch that makes the shape.
-bool shapeReady(Shape s, const ZoneRecipe& r, int position) {
-  for (int f = 0; f < kFeatureCount; ++f)
-    if (kShapes[std::size_t(s)].weightFactor[f] >= kShapeStretch && r.introAt[f] && r.introAt[f] <= position) return true;
-  return false;
-}
+bool shapeReady(Shape s, const ZoneRecipe& r, int position) { return shapeStretch(s, r, position) >= 0; }
 
 Shape pickShape(int level, int avoid) {
   const LevelSite site = levelSite(level);
@@ -78,6 +74,16 @@ Shape pickShape(int level, int avoid) {
 }  // namespace
 
 const ZoneRecipe& zoneRecipe(int zone) { return kRecipes[std::size_t(zone - 1)]; }
+
+int shapeStretch(Shape s, const ZoneRecipe& r, int position) {
+  int best = -1;
+  for (int f = 0; f < kFeatureCount; ++f) {
+    int w = kShapes[std::size_t(s)].weightFactor[f];
+    bool ready = r.introAt[f] && r.introAt[f] <= position;
+    if (ready && w >= kShapeStretch && (best < 0 || w > kShapes[std::size_t(s)].weightFactor[best])) best = f;
+  }
+  return best;
+}
 const ShapeStyle& shapeStyle(Shape s) { return kShapes[std::size_t(s)]; }
 
 Shape levelShape(int level) {

@@ -24,6 +24,9 @@ struct ZoneRecipe {
 
 const ZoneRecipe& zoneRecipe(int zone);
 const ShapeStyle& shapeStyle(Shape s);
+// The stretch that makes a shape, the heaviest of it the zone has brought in by `position`
+// (-1 for none yet).
+int shapeStretch(Shape s, const ZoneRecipe& r, int position);
 // The shape of a numbered level: one of its zone's whose stretches the zone has brought in
 // by then, never its neighbour's.
 Shape levelShape(int level);
