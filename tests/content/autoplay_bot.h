@@ -14,6 +14,7 @@
 
 #include "engine/assets.h"
 #include "engine/types.h"
+#include "game/core/state.h"
 #include "game/level/enemy.h"
 #include "game/level/miravela.h"
 #include "support/headless_game.h"
@@ -257,7 +258,7 @@ class Bot {
         if (blocked(h)) retry_ = true;  // knocked back behind a wall: over it from here
         return;
       }
-      bool atHand = landingGuarded(st, kAtHand);
+      bool atHand = landingGuarded(st, kAtHand) && !guardFallsToOneShot(st);
       mv::Instance* below = enemyAtHand(h);
       if (atHand && below && deadly(*below)) {  // back off the perch, down the way she came
         retreat_ = kRetreatFrames;
@@ -365,6 +366,18 @@ class Bot {
         if (below >= kSameFloor && below < enemyHeight(*e)) return i;
       }
     return nullptr;
+  }
+
+  // Armed and loaded, she goes down to a guard on her landing that one shot ends (a ninja)
+  // rather than wait in its knives' reach.
+  bool guardFallsToOneShot(const RouteStep& st) const {
+    if (!armed() || g_.state().get("municionactual") < 1) return false;
+    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        auto* e = dynamic_cast<mv::game::Enemy*>(i);
+        if (e && e->vida > 0 && std::fabs(enemyFeet(*e) - st.top) < kSameFloor && e->vida > mv::game::gunHit(g_.state())) return false;
+      }
+    return true;
   }
 
   // An enemy two of whose blows would end her.
