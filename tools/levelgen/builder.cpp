@@ -30,6 +30,8 @@ constexpr int kRunUp = 40;                // a jump onto an adjacent higher floo
 constexpr Range kHardShareFirstZone = {35, 65};  // percent of stretches that are hard
 constexpr Range kHardShare = {50, 75};
 constexpr int kMostBetweenPatrols = 2;  // other stretches between two patrols' floors, from one
+//                                       flat step pit pill ledg shlf towr pyrm bay
+constexpr int kStretchCells[kFeatureCount] = {0, 0, 6, 6, 18, 9, 22, 14, 19};  // about what each takes
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
@@ -63,10 +65,16 @@ class Builder {
       pending_.erase(std::remove(pending_.begin(), pending_.end(), Feature(own)), pending_.end());
       pending_.insert(pending_.begin(), Feature(own));
     }
+    auto bay = std::find(pending_.begin(), pending_.end(), kBay);  // the moving platforms before all
+    if (bay != pending_.end() && own > kStep && own != kBay) {
+      std::rotate(pending_.begin(), bay, bay + 1);
+      widenCells_ = kStretchCells[own];  // and room for the shape's own stretch after them
+    }
   }
 
   Layout build() {
-    int cells = std::clamp(lerp(style_.widthCells, t_) + rng_.range(-2, 2) + kEndCells - kFeatureEndCells, kMinWidthCells, kMaxWidthCells);
+    int cells = std::clamp(lerp(style_.widthCells, t_) + rng_.range(-2, 2) + kEndCells - kFeatureEndCells + widenCells_,
+                           kMinWidthCells, kMaxWidthCells);
     out_.width = cells * kCell;
     out_.height = kRoomHeight;
     wall(0);
@@ -407,6 +415,7 @@ class Builder {
   }
 
   int level_;
+  int widenCells_ = 0;  // cells added to the zone's width for what the room must hold
   int patrols_ = 0;
   int position_ = 1;  // within the zone, from 1
   LevelSite site_;
