@@ -32,6 +32,7 @@ constexpr Range kHardShare = {50, 75};
 constexpr int kMostBetweenPatrols = 2;  // other stretches between two patrols' floors, from one
 //                                       flat step pit pill ledg shlf towr pyrm bay
 constexpr int kStretchCells[kFeatureCount] = {0, 0, 6, 6, 18, 9, 22, 14, 19};  // about what each takes
+constexpr Range kBayFrom = {5, 40};  // percent of the way into the room the bay may come from
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
@@ -85,6 +86,7 @@ class Builder {
     out_.startX = kStartX;
     out_.startTop = topOf(startH);
     int endAt = out_.width - kCell - kEndCells * kCell;
+    if (widenCells_ > 0) bayFrom_ = x_ + (endAt - x_) * rng_.range(kBayFrom.lo, kBayFrom.hi) / 100;  // not always by her start
     int between = 0;  // other stretches still due before the next patrol's floor
     while (x_ < endAt) {
       if (between == 0 && patrolsBehind(endAt)) {
@@ -198,7 +200,7 @@ class Builder {
     constexpr int kLeadIn = 3;  // floors before the new stretch
     if (pending_.empty() || out_.floors.size() < std::size_t(kLeadIn)) return false;
     for (std::size_t i = 0; i < pending_.size(); ++i)
-      if (feature(pending_[i], endAt)) {
+      if ((pending_[i] != kBay || x_ >= bayFrom_) && feature(pending_[i], endAt)) {
         pending_.erase(pending_.begin() + long(i));
         return true;
       }
@@ -415,7 +417,8 @@ class Builder {
   }
 
   int level_;
-  int widenCells_ = 0;  // cells added to the zone's width for what the room must hold
+  int widenCells_ = 0;
+  int bayFrom_ = 0;  // the bay comes no nearer her start than this  // cells added to the zone's width for what the room must hold
   int patrols_ = 0;
   int position_ = 1;  // within the zone, from 1
   LevelSite site_;
