@@ -258,14 +258,15 @@ class Bot {
         if (blocked(h)) retry_ = true;  // knocked back behind a wall: over it from here
         return;
       }
-      bool atHand = landingGuarded(st, kAtHand) && !guardFallsToOneShot(st);
+      bool atHand = landingGuarded(st, kAtHand);
       mv::Instance* below = enemyAtHand(h);
       if (atHand && below && deadly(*below)) {  // back off the perch, down the way she came
         retreat_ = kRetreatFrames;
         retreatKey_ = below->x > h.x ? mv::key::A : mv::key::D;
         return;
       }
-      bool wait = atHand ? waited_ < kMaxWaitAtHand : landingGuarded(st, kGuardRange) && waited_ < kMaxWait;
+      bool wait = atHand ? waited_ < kMaxWaitAtHand
+                         : landingGuarded(st, kGuardRange) && !guardFallsToOneShot(st) && waited_ < kMaxWait;
       if (wait && !below) { ++waited_; return; }  // let the patrol walk away, longer from one at hand
       waited_ = 0;
       phase_ = Phase::Air;

@@ -20,7 +20,7 @@ constexpr int kSignInset = 560;       // the sign stands this far before the las
                                       // buttons with the view pinned at the room's end
 constexpr int kEnemyGoalClearance = 96;  // no patrol starts this near a goal
 constexpr int kEnemySpacing = 200;    // enemies sharing a floor
-constexpr int kMostPerFloor = 2;       // patrols on one floor at most
+constexpr int kMostPerFloor = 2;       // patrols on one floor at most (knife throwers, one)
 constexpr int kThrowersApart = 900;    // knife throwers stand at least this far apart where they can
 constexpr int kCatHalfHeight = 48;    // the cat's picture is lower than the others'
 constexpr int kWalkerHalfHeight = 64;
@@ -166,7 +166,7 @@ std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site)
         std::size_t i = (first + n) % spots.size();
         const Spot& s = spots[i];
         int dx = shareOffset(used[i], kEnemySpacing);
-        if (std::abs(dx) > s.half - 64 || used[i] >= kMostPerFloor) continue;  // this floor is full
+        if (std::abs(dx) > s.half - 64 || used[i] >= (apart ? 1 : kMostPerFloor)) continue;  // this floor is full
         if (keepApart && crowded(s.x + dx)) continue;
         ++used[i];
         if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
