@@ -298,14 +298,12 @@ class Bot {
   mv::Instance* enemyAhead(const mv::game::Miravela& h) {
     mv::Instance* best = nullptr;
     double bestD = kShootRange;
-    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01"})
-      for (mv::Instance* i : g_.w().all(k)) {
-        auto* e = dynamic_cast<mv::game::Enemy*>(i);
-        if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
-        double d = (e->x - h.x) * h.facing();
-        bool close = armed() && d < 2 * kAtHand;  // one at hand is fought to the end
-        if (d >= -kOverlap && d < bestD && (close || shotsAt_[e->id()] < kShotsPerEnemy)) { bestD = d; best = i; }
-      }
+    for (mv::game::Enemy* e : livingEnemies()) {
+      if (!standsAt(*e, feet(h))) continue;
+      double d = (e->x - h.x) * h.facing();
+      bool close = armed() && d < 2 * kAtHand;  // one at hand is fought to the end
+      if (d >= -kOverlap && d < bestD && (close || shotsAt_[e->id()] < kShotsPerEnemy)) { bestD = d; best = e; }
+    }
     return best;
   }
 
@@ -336,15 +334,23 @@ class Bot {
   bool armed() const { return g_.state().get("nivel040") == 1; }
 
   mv::Instance* enemyBehind(const mv::game::Miravela& h) const {
-    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01"})
-      for (mv::Instance* i : g_.w().all(k)) {
-        auto* e = dynamic_cast<mv::game::Enemy*>(i);
-        if (!e || e->vida <= 0 || std::fabs(enemyFeet(*e) - feet(h)) >= kSameFloor) continue;
-        double d = (e->x - h.x) * h.facing();
-        if (d < -kOverlap && -d < kAtHand) return i;
-      }
+    for (mv::game::Enemy* e : livingEnemies()) {
+      double d = (e->x - h.x) * h.facing();
+      if (standsAt(*e, feet(h)) && d < -kOverlap && -d < kAtHand) return e;
+    }
     return nullptr;
   }
+
+  // The level enemies still alive.
+  std::vector<mv::game::Enemy*> livingEnemies() const {
+    std::vector<mv::game::Enemy*> out;
+    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01"})
+      for (mv::Instance* i : g_.w().all(k))
+        if (auto* e = dynamic_cast<mv::game::Enemy*>(i); e && e->vida > 0) out.push_back(e);
+    return out;
+  }
+  // Whether an enemy's feet are on a floor whose top is `top`.
+  static bool standsAt(const mv::Instance& e, double top) { return std::fabs(enemyFeet(e) - top) < kSameFloor; }
 
   static double enemyFeet(const mv::Instance& e) {
     const mv::SpriteInfo* sp = mv::spriteInfo(e.sprite);
@@ -359,25 +365,19 @@ class Bot {
   // An enemy below her and close enough to hurt her where she waits, out of her shots'
   // line: she goes on rather than stand in it.
   mv::Instance* enemyAtHand(const mv::game::Miravela& h) const {
-    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
-      for (mv::Instance* i : g_.w().all(k)) {
-        auto* e = dynamic_cast<mv::game::Enemy*>(i);
-        if (!e || e->vida <= 0 || std::fabs(e->x - h.x) >= kAtHand) continue;
-        double below = enemyFeet(*e) - feet(h);
-        if (below >= kSameFloor && below < enemyHeight(*e)) return i;
-      }
+    for (mv::game::Enemy* e : livingEnemies()) {
+      double below = enemyFeet(*e) - feet(h);
+      if (std::fabs(e->x - h.x) < kAtHand && below >= kSameFloor && below < enemyHeight(*e)) return e;
+    }
     return nullptr;
   }
 
-  // Armed and loaded, she goes down to a guard on her landing that one shot ends (a ninja)
-  // rather than wait in its knives' reach.
+  // Armed and loaded, she does not wait for the guards of her landing that one shot ends (a
+  // ninja), in their knives' reach, unless one is at hand of it.
   bool guardFallsToOneShot(const RouteStep& st) const {
     if (!armed() || g_.state().get("municionactual") < 1) return false;
-    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
-      for (mv::Instance* i : g_.w().all(k)) {
-        auto* e = dynamic_cast<mv::game::Enemy*>(i);
-        if (e && e->vida > 0 && std::fabs(enemyFeet(*e) - st.top) < kSameFloor && e->vida > mv::game::gunHit(g_.state())) return false;
-      }
+    for (mv::game::Enemy* e : livingEnemies())
+      if (standsAt(*e, st.top) && e->vida > mv::game::gunHit(g_.state())) return false;
     return true;
   }
 
@@ -390,15 +390,11 @@ class Bot {
   // An enemy patrols the landing point's floor within `range` of where she would come down
   // (twice as far when it walks towards it).
   bool landingGuarded(const RouteStep& st, double range) const {
-    for (const char* k : {"gato01", "explorador01", "ninja01", "zombie01"})
-      for (mv::Instance* i : g_.w().all(k)) {
-        auto* e = dynamic_cast<mv::game::Enemy*>(i);
-        if (!e || e->vida <= 0) continue;
-        if (std::fabs(enemyFeet(*e) - st.top) >= kSameFloor) continue;
-        double gap = e->x - st.to;
-        bool coming = e->dir * gap < 0;
-        if (std::fabs(gap) < (coming ? 2 * range : range)) return true;
-      }
+    for (mv::game::Enemy* e : livingEnemies()) {
+      double gap = e->x - st.to;
+      bool coming = e->dir * gap < 0;
+      if (standsAt(*e, st.top) && std::fabs(gap) < (coming ? 2 * range : range)) return true;
+    }
     return false;
   }
 

@@ -41,6 +41,24 @@ inline Box placedBox(const mv::PlacedInstance& p, const std::string& picture) {
   return {p.x + std::min(l, r), p.y + std::min(t, b), p.x + std::max(l, r), p.y + std::max(t, b)};
 }
 
+// The picture whose box a placed level kind collides with: the enemies as they run, the
+// floors; nullptr for any other kind.
+inline const char* boxPicture(const std::string& kind) {
+  struct Row { const char* kind; const char* picture; };
+  static constexpr Row kRows[] = {
+      {"zombie01", "spr_zombie01_run"},       {"gato01", "spr_gato01_run"},
+      {"explorador01", "spr_explorador01_run"}, {"ninja01", "spr_ninja01_run"},
+      {"suelo", "spr_suelo"},                 {"suelo_atravesar", "spr_suelo2"},
+      {"suelo_plataforma", "spr_suelo3_skin"}, {"suelo_plataforma2", "spr_suelo3_skin3"},
+  };
+  for (const Row& r : kRows)
+    if (kind == r.kind) return r.picture;
+  return nullptr;
+}
+inline bool isEnemyKind(const std::string& kind) {
+  return kind == "zombie01" || kind == "gato01" || kind == "explorador01" || kind == "ninja01";
+}
+
 inline int count(const mv::RoomData& r, const std::string& kind) {
   return int(std::count_if(r.instances.begin(), r.instances.end(), [&](const mv::PlacedInstance& p) { return p.kind == kind; }));
 }

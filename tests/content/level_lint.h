@@ -159,20 +159,8 @@ class LevelLint {
     Box drawn;  // picture, and the E prompt over it
   };
 
-  static const char* enemyPicture(const std::string& kind) {
-    if (kind == "zombie01") return "spr_zombie01_run";
-    if (kind == "gato01") return "spr_gato01_run";
-    if (kind == "explorador01") return "spr_explorador01_run";
-    if (kind == "ninja01") return "spr_ninja01_run";
-    return nullptr;
-  }
-  static const char* floorPicture(const std::string& kind) {
-    if (kind == "suelo") return "spr_suelo";
-    if (kind == "suelo_atravesar") return "spr_suelo2";
-    if (kind == "suelo_plataforma") return "spr_suelo3_skin";
-    if (kind == "suelo_plataforma2") return "spr_suelo3_skin3";
-    return nullptr;
-  }
+  static const char* enemyPicture(const std::string& kind) { return isEnemyKind(kind) ? boxPicture(kind) : nullptr; }
+  static const char* floorPicture(const std::string& kind) { return isEnemyKind(kind) ? nullptr : boxPicture(kind); }
 
   static Item item(const mv::PlacedInstance& p, const char* picture, bool prompt) {
     const mv::SpriteInfo& s = *mv::spriteInfo(mv::spriteId(picture));

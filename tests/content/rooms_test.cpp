@@ -108,13 +108,6 @@ std::vector<content::Box> innerFloors(const mv::RoomData& r) {
   return out;
 }
 
-const char* enemyPicture(const std::string& kind) {
-  for (const char* e : kEnemies)
-    if (kind == e) return kind == "gato01" ? "spr_gato01_run" : kind == "zombie01" ? "spr_zombie01_run"
-                          : kind == "explorador01" ? "spr_explorador01_run" : "spr_ninja01_run";
-  return nullptr;
-}
-
 // The stretch an enemy walks: the floor under its feet and the floors that go on from it at
 // the same height.
 struct Stretch { double left = 0, right = 0, top = 0; };
@@ -148,8 +141,8 @@ void forEachPatrol(int firstLevel, int lastLevel, Check check) {
     ASSERT_EQ(error, "");
     std::vector<content::Box> floors = innerFloors(r);
     for (const auto& p : r.instances)
-      if (const char* pic = enemyPicture(p.kind)) {
-        Stretch s = stretchUnder(floors, p.x, content::placedBox(p, pic).bottom);
+      if (content::isEnemyKind(p.kind)) {
+        Stretch s = stretchUnder(floors, p.x, content::placedBox(p, content::boxPicture(p.kind)).bottom);
         ASSERT_LT(s.left, s.right) << p.kind << " at " << p.x << " stands on no floor";
         check(floors, p, s);
       }

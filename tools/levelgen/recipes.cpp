@@ -56,9 +56,6 @@ constexpr std::array<ZoneRecipe, 9> kRecipes = {{
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kTowers) | bit(kPlatformRun)},
 }};
 
-// Whether the zone has brought in, by this position, a stretch that makes the shape.
-bool shapeReady(Shape s, const ZoneRecipe& r, int position) { return shapeStretch(s, r, position) >= 0; }
-
 Shape pickShape(int level, int avoid) {
   const LevelSite site = levelSite(level);
   const ZoneRecipe& r = zoneRecipe(site.zone);
@@ -66,7 +63,7 @@ Shape pickShape(int level, int avoid) {
   Rng rng(uint64_t(kShapeSeed) * 131 + uint64_t(level));
   int choices[kShapeCount], n = 0;
   for (int s = 0; s < kShapeCount; ++s)
-    if ((r.shapes & (1 << s)) && s != avoid && shapeReady(Shape(s), r, position)) choices[n++] = s;
+    if ((r.shapes & (1 << s)) && s != avoid && shapeStretch(Shape(s), r, position) >= 0) choices[n++] = s;  // brought in by now
   if (n == 0) return Shape(avoid < 0 ? 0 : avoid);
   return Shape(choices[rng.range(0, n - 1)]);
 }
