@@ -37,6 +37,7 @@ constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
 constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
+constexpr int kMostAlike = 3;  // floors in a row alike in height, thickness and width, with alike pits between
 
 struct Surface {
   int left = 0, right = 0, top = 0;
@@ -118,7 +119,7 @@ class Builder {
   void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
 
   void block(int left, int cells, int top, bool ledge) {
-    double rows = ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell);
+    double rows = ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell);  // as unlikeHeight counts them
     out_.floors.push_back({"suelo", left, top, double(cells), rows, true});
   }
 
@@ -143,9 +144,40 @@ class Builder {
     out_.route.push_back(s);
   }
 
+  // Whether a floor placed so would be one more of the same block: the last kMostAlike floors
+  // and it at one height and thickness, each after a pit, their widths and pits within a
+  // cell of each other.
+  bool alikeRun(int left, int cells, int top, double rows) const {
+    std::vector<const Placed*> run;  // the last floors, nearest first
+    for (auto f = out_.floors.rbegin(); f != out_.floors.rend() && int(run.size()) < kMostAlike; ++f)
+      if (f->kind == "suelo" && f->y > 0) run.push_back(&*f);
+    if (int(run.size()) < kMostAlike) return false;
+    int wLo = cells * kCell, wHi = wLo, gLo = left - int(run[0]->x + run[0]->xscale * kCell), gHi = gLo;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const Placed& f = *run[i];
+      int width = int(f.xscale * kCell);
+      int gap = i + 1 < run.size() ? f.x - int(run[i + 1]->x + run[i + 1]->xscale * kCell) : gLo;
+      if (f.y != top || f.yscale != rows || gap <= 0) return false;
+      wLo = std::min(wLo, width), wHi = std::max(wHi, width), gLo = std::min(gLo, gap), gHi = std::max(gHi, gap);
+    }
+    return gLo > 0 && wHi - wLo <= kCell && gHi - gLo <= kCell;
+  }
+
+  // The height for a floor over a pit from `left`: h, or a cell up or down where she can still
+  // reach it, so that no block repeats more than kMostAlike times in a row.
+  int unlikeHeight(int left, int cells, int h, bool ledge) const {
+    auto rows = [&](int at) { return ledge ? style_.ledgeRows : double((kRoomHeight - topOf(at)) / kCell); };
+    if (!alikeRun(left, cells, topOf(h), rows(h))) return h;
+    int gap = (left - current_.right) / kCell;
+    for (int other : {h + 1, h - 1})
+      if (clampHeight(other) == other && jumpable(gap, h_, other)) return other;
+    return h;
+  }
+
   // A floor from `left`, `cells` wide, at height h; a column down to the room's bottom, or a
   // one-cell ledge over a pit.
   void column(int left, int cells, int h, bool ledge, bool spot = true) {
+    h = unlikeHeight(left, cells, h, ledge);
     Surface s{left, left + cells * kCell, topOf(h)};
     block(left, cells, s.top, ledge);
     bool joins = !out_.route.empty() || started_;
