@@ -1,6 +1,7 @@
 // The screen check: every text drawn on the character screens and on the map's site panels
 // stays inside its box, off the border of every frame and off every other text, at the
-// longest values the game can show; the map's texts stand out from what lies around them.
+// longest values the game can show; the map's texts stand out from what lies around them;
+// the pictures of the character screens and the portrait badge keep their places.
 // Judged from the real renderer's pixels: each text is drawn alone over the same screen drawn
 // without any text, and what it changes is its ink.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #ifdef MV_HAVE_SDL
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -81,6 +83,26 @@ class ScreenCheck : public mvtest::OffscreenSuite {
   }
   static mv::Color asColor(uint32_t rgb) {  // 0xRRGGBB to the game's blue-high colour
     return mv::Color(((rgb >> 16) & 255) | (rgb & 0xFF00) | ((rgb & 255) << 16));
+  }
+  // How much a call covers each pixel (0 none to 255 opaque): drawn alone on black and on white.
+  static std::vector<uint8_t> coverOf(const Call& c) {
+    Pixels onBlack = draw({c}, mv::kBlack), onWhite = draw({c}, mv::kWhite);
+    std::vector<uint8_t> out(onBlack.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = uint8_t(255 - channelGap(onBlack[i], onWhite[i]));
+    return out;
+  }
+  // The calls of a room's frame after `frames` frames, from the given game state.
+  static std::vector<Call> shoot(const std::string& room, const std::vector<std::pair<const char*, double>>& state,
+                                 int frames) {
+    mvtest::HeadlessGame g;
+    for (const auto& [name, value] : state) g.state().set(name, value);
+    EXPECT_TRUE(g.w().startRoom(room)) << room;
+    g.run(frames);
+    return g.renderer.calls();
+  }
+  static bool isSprite(const Call& c, const char* name) {
+    const mv::SpriteInfo* info = c.op == Op::Sprite ? mv::spriteInfo(c.id) : nullptr;
+    return info && info->name == name;
   }
 
 };
@@ -343,6 +365,55 @@ TEST_F(Screen, ThePortraitsLevelReadsOnAnyGround) {
                      c.frames);
     EXPECT_FALSE(j.texts.empty()) << c.where << ": the level is drawn";
     for (size_t k = 0; k < j.texts.size(); ++k) EXPECT_GE(ringContrast(j, k), kLegible) << c.where;
+  }
+}
+
+// The heroine's bust in the round portrait badge ends inside the ring: no pixel of the face
+// picture lies past the ring's inner edge, in a level's HUD, in the city's and on the map.
+TEST_F(Screen, ThePortraitsBustEndsInsideItsRing) {
+  constexpr int kRays = 180;
+  constexpr int kFaceCover = 64;  // a face pixel at least a quarter covered counts
+  struct Case {
+    const char* where;
+    const char* room;
+    std::vector<std::pair<const char*, double>> state;
+    int frames;
+  };
+  const Case cases[] = {
+      {"level", "room_nivel001",
+       {{"mapaseleccionado", 1}, {"conosporsalvar", 2}, {"saludactual", 100}, {"escudoactual", 100}}, 120},
+      {"city", "room_ciudad", {{"tutorialacabado", 1}}, 100},
+      {"map", "room_mapa", {}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<Call> calls = shoot(c.room, c.state, c.frames);
+    auto ring = std::find_if(calls.begin(), calls.end(), [](const Call& k) { return isSprite(k, "spr_miravela_marco01"); });
+    auto face = std::find_if(calls.begin(), calls.end(), [](const Call& k) { return isSprite(k, "spr_miravela_rostro2"); });
+    ASSERT_TRUE(ring != calls.end() && face != calls.end()) << c.where << ": the badge is drawn";
+    // The ring's inner edge on each ray from the badge's centre: its nearest dark ink, the ring
+    // drawn alone on white.
+    Pixels badge = draw({*ring}, mv::kWhite);
+    std::vector<double> inner(kRays, 1e9);
+    for (int k = 0; k < kRays; ++k) {
+      double a = 2 * M_PI * k / kRays;
+      for (double d = 0; d < 100 && inner[k] > d; d += 0.5) {
+        int x = int(std::lround(ring->x + d * std::cos(a))), y = int(std::lround(ring->y + d * std::sin(a)));
+        if (channelGap(badge[size_t(y) * kW + size_t(x)], 0) < 90) inner[k] = d;  // every channel dark
+      }
+      ASSERT_LT(inner[k], 100) << c.where << ": the ring is found on ray " << k;
+    }
+    std::vector<uint8_t> cover = coverOf(*face);
+    int outside = 0;
+    double worst = -1e9;
+    for (size_t i = 0; i < cover.size(); ++i) {
+      if (cover[i] < kFaceCover) continue;
+      double dx = double(i % kW) - ring->x, dy = double(i / kW) - ring->y;
+      int k = int(std::lround(std::atan2(dy, dx) / (2 * M_PI) * kRays + kRays)) % kRays;
+      double past = std::hypot(dx, dy) - inner[k];
+      worst = std::max(worst, past);
+      outside += past > 1;
+    }
+    EXPECT_EQ(outside, 0) << c.where << ": the bust reaches " << worst << " px past the ring's inner edge";
   }
 }
 

@@ -183,12 +183,13 @@ BADGE_PLATE_LOW = "#86cdf5"    # and its lower, deeper part
 @painter("badge_frame")
 def paint_badge_frame(p, f):
     shine = [0, 30, 60, 90][f % 4]
+    c, r = p.w / 2, p.ring
     # An opaque plate fills the ring, so the scenery behind never shows through her face.
-    out = [circle(85, 85, 76, BADGE_PLATE, stroke=None), circle(85, 97, 62, BADGE_PLATE_LOW, stroke=None),
-           circle(85, 85, 76, None, stroke=INK, sw=16), circle(85, 85, 76, None, stroke="#ffd23f", sw=10),
-           circle(85, 85, 72, None, stroke="#fff3b0", sw=2)]
+    out = [circle(c, c, r, BADGE_PLATE, stroke=None), circle(c, c + 12, r - 14, BADGE_PLATE_LOW, stroke=None),
+           circle(c, c, r, None, stroke=INK, sw=p.ink), circle(c, c, r, None, stroke="#ffd23f", sw=p.ink - 6),
+           circle(c, c, r - 4, None, stroke="#fff3b0", sw=2)]
     a = math.radians(200 + shine)
-    out.append(circle(85 + 76 * math.cos(a), 85 + 76 * math.sin(a), 4, "#ffffff", stroke=None))
+    out.append(circle(c + r * math.cos(a), c + r * math.sin(a), 4, "#ffffff", stroke=None))
     out.append(poly(star(85, 12, 14, 6), "#ff4f9a", sw=2.5))
     return "".join(out)
 

@@ -111,8 +111,12 @@ S("spr_boton_jugar", 320, 120, frames=4, speed=0.2, paint="button", text="JUGAR"
 
 section("hud")
 # --- HUD of play: portrait badge, bars, counters.
-S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame")
-S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face")
+# The badge's ring (radius and ink width about the frame's centre); the bust drawn over it ends
+# at the ring's inner edge.
+BADGE_RING, BADGE_INK = 76, 16
+S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame", ring=BADGE_RING, ink=BADGE_INK)
+S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face",
+  ring=BADGE_RING - BADGE_INK / 2)
 for kind, col in [("salud", "#e74c3c"), ("escudo", "#3498db")]:
     S("spr_fondo_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_back")
     S("spr_barra_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_fill", colour=col)
