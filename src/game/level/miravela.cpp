@@ -168,31 +168,14 @@ void Miravela::jump() {
   jumps -= 1;
 }
 
-// Moves `total` along one axis (ax, ay); a floor in the way stops her against it in pixel
-// steps, never more whole pixels than the move is long. True when a floor stopped her.
-bool Miravela::moveAlong(double total, double ax, double ay) {
-  if (!meetsFloor(x + ax * total, y + ay * total)) {
-    x += ax * total;
-    y += ay * total;
-    return false;
-  }
-  double dir = sign(total);
-  for (double moved = 1; dir != 0 && approxLe(moved, std::fabs(total)) && !meetsFloor(x + ax * dir, y + ay * dir);
-       ++moved) {
-    x += ax * dir;
-    y += ay * dir;
-  }
-  return true;
-}
-
 void Miravela::moveHorizontal() {
   double total = hsp + hsp_carry;
   hsp_carry = 0;
-  if (moveAlong(total, 1, 0)) hsp = 0;
+  if (moveAgainstFloors(*this, total, 1, 0)) hsp = 0;
 }
 
 void Miravela::moveVertical() {
-  if (moveAlong(vsp + vergrav, 0, 1)) vsp = 0;
+  if (moveAgainstFloors(*this, vsp + vergrav, 0, 1)) vsp = 0;
 }
 
 void Miravela::fallOutOfRoom() {

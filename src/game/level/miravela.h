@@ -56,7 +56,6 @@ class Miravela : public mv::Instance {
   void applyGravity();
   void land();
   void jump();
-  bool moveAlong(double total, double ax, double ay);
   void moveHorizontal();
   void moveVertical();
   void fallOutOfRoom();
