@@ -77,6 +77,19 @@ Miravela* findHeroine(const World& w) {
   return dynamic_cast<Miravela*>(w.first(k));
 }
 
+bool heroineContactBox(const Instance& heroine, Box* out) {
+  if (!heroine.box(out)) return false;
+  double reach = heroine::kContactHalfWidth * std::fabs(heroine.xscale);
+  out->x1 = heroine.x - reach;
+  out->x2 = heroine.x + reach;
+  return true;
+}
+
+bool touchesHeroine(const Instance& self, const Instance& heroine) {
+  Box mine, hers;
+  return heroine.alive() && self.box(&mine) && heroineContactBox(heroine, &hers) && mine.overlaps(hers);
+}
+
 // ---------------------------------------------------------------- creation
 
 void Miravela::onCreate() {
