@@ -24,6 +24,9 @@ class Frame:
     def __init__(self, w, h):
         self.w, self.h = w, h
 
+    def get(self, key, default=None):
+        return default
+
 
 def icon():
     face = PAINTERS["hero_face"](Frame(200, 200), 0)
