@@ -138,13 +138,13 @@ inline int roomLevel(const std::string& name) {
   return std::atoi(name.c_str() + kPrefix.size());
 }
 
-// Runs of one floor block along the room: solid floors in order of their left edges, each
-// after a pit (no ground under the gap) and at the run's height and thickness, their widths
-// and the pits between them within a floor picture of each other.
+// Runs of one floor block along the room: solid floors (one-way shelves left out) in order of
+// their left edges, each after a pit (no ground under the gap) and at the run's height and
+// thickness, their widths and the pits between them within a floor picture of each other.
 inline std::vector<LintFault> repeatedBlocks(const mv::RoomData& room) {
   constexpr int kMostAlike = 3;
   const double cell = mv::spriteInfo(mv::spriteId("spr_suelo"))->width;
-  std::vector<RoomFloor> all = roomFloors(room, true);
+  std::vector<RoomFloor> all = roomFloors(room, false);
   std::vector<Box> blocks, ground;
   for (const RoomFloor& f : all) {
     if (!f.solid || f.box.top <= 0) continue;  // walls stand from the room's top
