@@ -118,9 +118,11 @@ class Builder {
 
   void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
 
+  // A floor's thickness in floor pictures: a ledge's, or a column's down to the room's bottom.
+  double rowsAt(int top, bool ledge) const { return ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell); }
+
   void block(int left, int cells, int top, bool ledge) {
-    double rows = ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell);  // as unlikeHeight counts them
-    out_.floors.push_back({"suelo", left, top, double(cells), rows, true});
+    out_.floors.push_back({"suelo", left, top, double(cells), rowsAt(top, ledge), true});
   }
 
   // The route leg from the floor she is on to a new one.
@@ -152,22 +154,24 @@ class Builder {
     for (auto f = out_.floors.rbegin(); f != out_.floors.rend() && int(run.size()) < kMostAlike; ++f)
       if (f->kind == "suelo" && f->y > 0) run.push_back(&*f);
     if (int(run.size()) < kMostAlike) return false;
-    int wLo = cells * kCell, wHi = wLo, gLo = left - int(run[0]->x + run[0]->xscale * kCell), gHi = gLo;
+    auto right = [](const Placed& f) { return f.x + int(f.xscale * kCell); };
+    std::vector<int> widths{cells * kCell}, gaps{left - right(*run[0])};
     for (std::size_t i = 0; i < run.size(); ++i) {
-      const Placed& f = *run[i];
-      int width = int(f.xscale * kCell);
-      int gap = i + 1 < run.size() ? f.x - int(run[i + 1]->x + run[i + 1]->xscale * kCell) : gLo;
-      if (f.y != top || f.yscale != rows || gap <= 0) return false;
-      wLo = std::min(wLo, width), wHi = std::max(wHi, width), gLo = std::min(gLo, gap), gHi = std::max(gHi, gap);
+      if (run[i]->y != top || run[i]->yscale != rows) return false;
+      widths.push_back(int(run[i]->xscale * kCell));
+      if (i + 1 < run.size()) gaps.push_back(run[i]->x - right(*run[i + 1]));
     }
-    return gLo > 0 && wHi - wLo <= kCell && gHi - gLo <= kCell;
+    auto spread = [](const std::vector<int>& v) {
+      auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+      return *hi - *lo;
+    };
+    return *std::min_element(gaps.begin(), gaps.end()) > 0 && spread(widths) <= kCell && spread(gaps) <= kCell;
   }
 
   // The height for a floor over a pit from `left`: h, or a cell up or down where she can still
   // reach it, so that no block repeats more than kMostAlike times in a row.
   int unlikeHeight(int left, int cells, int h, bool ledge) const {
-    auto rows = [&](int at) { return ledge ? style_.ledgeRows : double((kRoomHeight - topOf(at)) / kCell); };
-    if (!alikeRun(left, cells, topOf(h), rows(h))) return h;
+    if (!alikeRun(left, cells, topOf(h), rowsAt(topOf(h), ledge))) return h;
     int gap = (left - current_.right) / kCell;
     for (int other : {h + 1, h - 1})
       if (clampHeight(other) == other && jumpable(gap, h_, other)) return other;
