@@ -22,10 +22,11 @@ def S(name, w, h, frames=1, origin="c", box="full", speed=None, paint=None, **ar
 
 
 section("heroine")
-# --- The heroine: one frame size for every pose; feet on the frame's bottom. Her box is as
-# wide as her standing figure, ponytail to toes (x 20..68 facing right), and kept even about
-# her origin so that turning round beside a wall never pushes her into it.
-HERO = dict(w=96, h=128, origin="c", box=[20, 20, 76, 128])
+# --- The heroine: one frame size for every pose; feet on the frame's bottom. Her box is her
+# feet and body (feet x 37..63 facing right), what floors and walls meet, kept even about her
+# origin so that turning round beside a wall never pushes her into it; what she touches meets
+# a wider contact shape of hers, ponytail to toes (the game's own).
+HERO = dict(w=96, h=128, origin="c", box=[32, 20, 64, 128])
 for pose, frames, speed in [("idle", 6, 0.3), ("run", 8, 0.45), ("jumpup", 4, 0.5),
                             ("jumpup01", 2, 0.3), ("jumpdown", 3, 0.6),
                             ("jumpdown01", 2, 0.3), ("arma", 4, 0.5),
