@@ -659,6 +659,7 @@ TEST_F(PagePictures, TheButtonsLabelsStandCentredOnTheirFaces) {
       Pixels p = draw({c}, mv::kBlack);
       auto outline = [&](int x, int y) { return channelGap(p[size_t(y) * kW + size_t(x)], 0) < kOutline; };
       for (int x : {name.x1 - kAside, name.x2 + kAside}) {
+        ASSERT_TRUE(x >= 0 && x < kW) << what << ": its lettering leaves no face beside it";
         int from = int(std::lround(l.middle())), top = from, bottom = from;
         ASSERT_FALSE(outline(x, from)) << what << ": the face at x " << x;
         while (top > 0 && !outline(x, top - 1)) --top;
