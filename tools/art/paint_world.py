@@ -268,8 +268,8 @@ def paint_tavern_sign(p, f):
 def paint_city_sign(p, f):
     return (rect(20, 50, 10, 50, "#8d5a36", sw=2.5) + rect(110, 50, 10, 50, "#8d5a36", sw=2.5) +
             rect(6, 8, 128, 56, "#ffe0b2", r=6) + rect(6, 52, 128, 12, shade("#ffe0b2", 0.85), stroke=None) +
-            rect(6, 8, 128, 56, None, r=6) + text(70, 27, "PRÓXIMA", 13, fill=INK) +
-            text(70, 45, "APERTURA", 13, fill="#c0392b"))
+            rect(6, 8, 128, 56, None, r=6) + text(70, 21, "PRÓXIMA", 13, fill=INK) +
+            text(70, 39, "APERTURA", 13, fill="#c0392b"))  # about the board's face above its band
 
 
 @painter("city_gate")
