@@ -120,7 +120,10 @@ class PlayerBot {
       if (tracing(room)) trace(frame, *h);
       g_.run(1);
       double now = reserve();
-      if (now < pool - 1e-9) ++tally.hits;
+      if (now < pool - 1e-9) {
+        ++tally.hits;
+        if (std::getenv("MV_HITS")) hitReport(room);
+      }
       pool = now;
       double full = mv::game::maxHealth(g_.state()) + mv::game::maxShield(g_.state());
       if (full > 0) tally.lowest = std::min(tally.lowest, now / full);
@@ -148,9 +151,13 @@ class PlayerBot {
   static constexpr double kFeet = 64;           // her feet below her position
   static constexpr double kAtHand = 110;        // an enemy this near can hurt her; the strike's reach
   static constexpr double kOverlap = 24;        // an enemy this far behind her is still in front
+  static constexpr double kReloadWait = 480;    // with an empty clip she waits for one this near
   static constexpr double kHopAt = 110;         // with nothing to fire, she jumps an enemy this near
-  static constexpr double kKnifeDodge = 90;     // she jumps a knife this far off
-  static constexpr double kConeFeet = 40;       // a cone's feet below its position
+  static constexpr int kKnifeLead = 12;         // she jumps a knife this many frames off, or nearer
+  static constexpr int kAirDodge = 4;           // in the air, with a jump left, she jumps one this near
+  static constexpr double kHerHalfWidth = 28;   // her box about her position
+  static constexpr double kHerAbove = 44;
+  static constexpr double kKnifeHalfLength = 14;
   static constexpr double kGuardRange = 260;    // an enemy this near a landing point guards it
   static constexpr int kShotsPerEnemy = 4;      // shots at one enemy before she goes on regardless
   static constexpr int kMaxWait = 600;          // frames she waits for a guard to walk away
@@ -198,7 +205,23 @@ class PlayerBot {
                 in.held(mv::key::D) ? "D" : "", in.held(mv::key::W) ? "W" : "", in.held(mv::key::Z) ? "Z" : "",
                 in.held(mv::key::X) ? "X" : "", in.held(mv::key::E) ? "E" : "", reserve());
     for (mv::game::Enemy* e : senses_.enemies()) std::printf(" | %s %.0f,%.0f dir %.0f", std::string(e->kindName()).c_str(), e->x, e->y, e->dir);
+    for (mv::Instance* k : g_.w().all("kunai"))
+      if (k->speed != 0) std::printf(" | knife %.0f,%.0f%s", k->x, k->y, senses_.known(*k) ? " seen" : "");
     std::printf("\n");
+  }
+
+  void hitReport(const std::string& room) {
+    mv::game::Miravela* h = mv::game::findHeroine(g_.w());
+    if (!h) return;
+    const char* what = "?";
+    double dx = 0, dy = 0;
+    double best = 1e9;
+    for (const char* k : {"zombie01", "gato01", "explorador01", "ninja01", "kunai"})
+      for (mv::Instance* i : g_.w().all(k)) {
+        double d = std::hypot(i->x - h->x, i->y - h->y);
+        if (d < best) { best = d; what = k; dx = (i->x - h->x) * h->facing(); dy = i->y - h->y; }
+      }
+    std::fprintf(stderr, "HIT %s %s %s step %zu dx %.0f dy %.0f %s\n", room.c_str(), what, phase_ == Phase::Air ? "air" : "floor", step_, dx, dy, h->inAttack() ? "attack" : "");
   }
 
   static std::string at(const mv::game::Miravela* h) {
@@ -242,37 +265,65 @@ class PlayerBot {
     }
     return nullptr;
   }
-  // A patrol near where the leg comes down (twice as far when it walks towards it).
+  // A patrol that walks towards where the leg comes down, or stands at hand of it: she
+  // goes as soon as it has turned away.
   bool landingGuarded(const RouteStep& st) {
     for (mv::game::Enemy* e : senses_.enemies()) {
       double gap = e->x - st.to;
-      bool coming = e->dir * gap < 0;
-      if (standsAt(*e, st.top) && std::fabs(gap) < (coming ? 2 * kGuardRange : kGuardRange)) return true;
+      bool away = e->dir * gap > 0;
+      if (standsAt(*e, st.top) && std::fabs(gap) < (away ? kAtHand : 2 * kGuardRange)) return true;
     }
     return false;
   }
-  // A knife she sees flying at her, about to arrive.
-  bool knifeComing(const mv::game::Miravela& h) {
+  // The first frame at which a knife she sees would meet her, standing where she is or
+  // jumping now; 0 for none in the frames looked ahead.
+  int knifeHits(const mv::game::Miravela& h, bool jumping) {
     constexpr double kPi = 3.14159265358979;
+    constexpr int kAhead = 30;
+    int first = 0;
     for (mv::Instance* k : senses_.knownOf("kunai")) {
       if (k->speed == 0) continue;
-      double vx = std::cos(k->direction * kPi / 180), vy = -std::sin(k->direction * kPi / 180);
-      double along = (h.x - k->x) * vx + (h.y - k->y) * vy;  // px still to fly to her nearest point
-      if (along > 0 && along < kKnifeDodge) return true;
+      double vx = std::cos(k->direction * kPi / 180) * k->speed, vy = -std::sin(k->direction * kPi / 180) * k->speed;
+      for (int t = 1; t <= kAhead && (first == 0 || t < first); ++t) {
+        double rise = jumping ? std::max(0.0, h.jumpspeed * t - mv::game::heroine::kGravity * t * (t - 1) / 2) : 0;
+        double kx = k->x + vx * t, ky = k->y + vy * t, y = h.y - rise;
+        bool meets = std::fabs(kx - h.x) < kHerHalfWidth + kKnifeHalfLength && ky + kKnifeHalfLength > y - kHerAbove &&
+                     ky - kKnifeHalfLength < y + kFeet;
+        if (meets) first = t;
+      }
     }
-    return false;
+    return first;
+  }
+  // A knife about to meet her: she jumps it when a jump clears it, and holds still rather
+  // than run into one still on its way. True when she has answered one.
+  bool dodge(const mv::game::Miravela& h, bool floor) {
+    int standing = knifeHits(h, false);
+    if (standing == 0) return false;
+    if (!floor) {
+      if (standing <= kAirDodge && h.jumps > 0) press(mv::key::W);
+      return false;  // she steers on
+    }
+    if (standing <= kKnifeLead) {
+      if (knifeHits(h, true) == 0 || standing <= kAirDodge) press(mv::key::W);
+      return true;
+    }
+    return true;  // still on its way: she waits for it
   }
   bool touchingKnown(const mv::game::Miravela& h, const char* kind) {
     for (mv::Instance* i : senses_.knownOf(kind))
       if (h.touching(*i)) return true;
     return false;
   }
-  // A cone she has seen behind her on the floor the last leg landed on (jumped over).
-  mv::Instance* coneMissed(const mv::game::Miravela& h) {
+  // A cone or a coin she has seen behind her on the floor the last leg landed on, not
+  // taken (she jumped it, or an enemy).
+  mv::Instance* goalMissed(const mv::game::Miravela& h) {
+    struct Goal { const char* kind; double feet; };  // its feet below its position
+    constexpr Goal kGoals[] = {{"niveles_cono", 40}, {"moneda", 40}};
     if (step_ == 0 || std::fabs(route_.steps[step_ - 1].top - feet(h)) > 2) return nullptr;
     double landed = route_.steps[step_ - 1].to;
-    for (mv::Instance* c : senses_.knownOf("niveles_cono"))
-      if (std::fabs(c->y + kConeFeet - feet(h)) <= 2 && c->x >= landed && c->x < h.x && !h.touching(*c)) return c;
+    for (const Goal& g : kGoals)
+      for (mv::Instance* c : senses_.knownOf(g.kind))
+        if (std::fabs(c->y + g.feet - feet(h)) <= 2 && c->x >= landed && c->x < h.x && !h.touching(*c)) return c;
     return nullptr;
   }
 
@@ -287,15 +338,17 @@ class PlayerBot {
     if (retreat_ > 0 && !enemyBelow(h)) retreat_ = 0;
     if (retreat_ > 0) { --retreat_; press(retreatKey_); return; }
     bool floor = onFloor(h);
+    if (dodge(h, floor && phase_ == Phase::Approach)) return;
+    thrown_ = !floor && (thrown_ || h.horgrav != 0 || h.vergrav != 0);
+    if (thrown_ && escape(h)) return;
     if (floor && phase_ == Phase::Approach) {
       recoverFromKnockDown(h);
-      if (knifeComing(h)) { press(mv::key::W); return; }
       if (touchingKnown(h, "niveles_cono") || (step_ >= route_.steps.size() && touchingKnown(h, "niveles_cartel"))) {
         if (tick_ % 2 == 0) press(mv::key::E);
         return;
       }
       if (fight(h)) return;
-      if (mv::Instance* c = coneMissed(h)) { walkTo(h, c->x); return; }
+      if (mv::Instance* c = goalMissed(h)) { walkTo(h, c->x); return; }
     }
     if (step_ >= route_.steps.size()) { walkTo(h, route_.endX); return; }
     if (phase_ == Phase::Approach) approach(h, floor);
@@ -319,14 +372,35 @@ class PlayerBot {
       }
       return true;
     }
-    if (h.inAttack() || loaded()) return true;
-    bool coming = e->dir != 0 && (h.x - e->x) * e->dir > 0;
-    if (d < kHopAt && (coming || d < kAtHand / 2)) {  // nothing to fire: over it
+    if (h.inAttack() || loaded() || (armed() && d < kReloadWait)) return true;  // the clip refills
+    // Nothing to fire: over one that stands in her way, on the way she goes.
+    double way = wayOn(h);
+    bool inTheWay = (e->x - h.x) * way > 0 && e->dir * way <= 0;
+    if (d < kHopAt && inTheWay) {
       press(mv::key::W);
+      press(way > 0 ? mv::key::D : mv::key::A);
+      return true;
+    }
+    return false;
+  }
+
+  // Thrown up by a blow with its enemy still at hand: over it, before it strikes again.
+  bool escape(const mv::game::Miravela& h) {
+    for (mv::game::Enemy* e : senses_.enemies()) {
+      if (std::fabs(e->x - h.x) >= kAtHand || enemyFeet(*e) < feet(h)) continue;
+      if (h.jumps > 0 && h.vsp >= 0) press(mv::key::W);
       press(e->x > h.x ? mv::key::D : mv::key::A);
       return true;
     }
     return false;
+  }
+
+  // The way the route takes her from here: 1 right, -1 left.
+  double wayOn(const mv::game::Miravela& h) const {
+    if (step_ >= route_.steps.size()) return route_.endX >= h.x ? 1 : -1;
+    const RouteStep& st = route_.steps[step_];
+    double next = phase_ == Phase::Approach && !retry_ && std::fabs(h.x - (aimed_ ? aim_ : st.from)) > kArrive ? (aimed_ ? aim_ : st.from) : st.to;
+    return next >= h.x ? 1 : -1;
   }
 
   // Taken over mid-room, or thrown: on from the last leg that lands where she stands.
@@ -433,6 +507,7 @@ class PlayerBot {
   int airFrames_ = 0, jumpsLeft_ = 0;
   int secondDue_ = -1;        // the air frame her second jump comes at, -1 before the top
   bool retry_ = false, leftGround_ = false;
+  bool thrown_ = false;       // in the air from a blow's knock-back
   int waited_ = 0;
   int retreat_ = 0, retreatKey_ = 0;
   double lastX_ = 0;
