@@ -435,6 +435,13 @@ class PlayerBot {
       aimed_ = true;
     }
     double from = retry_ ? h.x : aim_;
+    bool guarded = landingGuarded(st) && waited_ < kMaxWait;
+    if (standBack_ && guarded) {  // back from the edge until the guard has gone
+      ++waited_;
+      if (mv::game::Enemy* below = enemyBelow(h)) press(below->x > h.x ? mv::key::A : mv::key::D);
+      return;
+    }
+    standBack_ = false;
     if (std::fabs(h.x - from) > kArrive) {
       walkTo(h, from);
       if (blocked(h)) retry_ = true;  // knocked behind a wall: over it from here
@@ -446,8 +453,13 @@ class PlayerBot {
       retreatKey_ = below->x > h.x ? mv::key::A : mv::key::D;
       return;
     }
-    // She lets a patrol walk on from her landing, unless one reaches her where she waits.
-    if (!below && landingGuarded(st) && waited_ < kMaxWait) { ++waited_; return; }
+    // She lets a patrol walk on from her landing, a step back from the edge if one reaches
+    // her there.
+    if (guarded) {
+      ++waited_;
+      standBack_ = below != nullptr;
+      return;
+    }
     waited_ = 0;
     phase_ = Phase::Air;
     airFrames_ = 0;
@@ -508,6 +520,7 @@ class PlayerBot {
   int secondDue_ = -1;        // the air frame her second jump comes at, -1 before the top
   bool retry_ = false, leftGround_ = false;
   bool thrown_ = false;       // in the air from a blow's knock-back
+  bool standBack_ = false;    // back from the edge while a guard below keeps her landing
   int waited_ = 0;
   int retreat_ = 0, retreatKey_ = 0;
   double lastX_ = 0;
