@@ -210,6 +210,8 @@ class PlayerBot {
     std::printf("\n");
   }
 
+  // MV_HITS=1 prints every hit she takes: the room, what was nearest her and where, and how
+  // she stood.
   void hitReport(const std::string& room) {
     mv::game::Miravela* h = mv::game::findHeroine(g_.w());
     if (!h) return;

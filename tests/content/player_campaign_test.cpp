@@ -3,6 +3,7 @@
 // scripts/difficulty_curve runs it under several seeds at once and sums them up.
 //   MV_SEED=N       the run's seed (the game's chance and the bot's own)
 //   MV_LEVELS=A-B   print levels A to B (those before A are played all the same)
+//   MV_TRACE=room_nivelNNN, MV_HITS=1   every frame of one room, every hit (player_bot.h)
 // Each level prints one line: "curve", level, zone, tries, deaths, hits, the lowest
 // (health + shield) over their maxima on the won try, and 1 if won (0: lost after the most
 // tries, and carried on past by hand so that the rest can still be measured).
