@@ -57,7 +57,7 @@ class Builder {
     position_ = level - site.zoneFirst + 1;
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
     const mv::game::EnemyMember* enemy = mv::game::enemyMember(style_.enemy);
-    walledPatrols_ = enemy && !enemy->anticaida && position_ <= kSafePatrolLevels;
+    walledPatrols_ = enemy && !enemy->anticaida;  // else they walk off into the first pit
     int own = shapeStretch(shape_, recipe_, position_);  // the stretch the shape is named for
     for (int f = 0; f < kFeatureCount; ++f) {
       if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
@@ -468,7 +468,7 @@ class Builder {
   Surface current_;
   bool started_ = false;
   bool walled_ = false;  // the floor being laid lies between low walls
-  bool walledPatrols_ = false;  // patrols only on floors between walls
+  bool walledPatrols_ = false;  // patrols only on floors between walls (those that walk off ledges)
   int x_ = kCell, h_ = 0;
 };
 
