@@ -116,6 +116,8 @@ class Bot {
   static constexpr int kMaxWaitAtHand = 1800;  // frames she waits for one at hand of her landing
   static constexpr int kRetreatFrames = 30;  // she walks back off a perch this long
   static constexpr int kStuckFrames = 20;    // walking without moving this long, she jumps
+  static constexpr double kLongLeg = 448;    // a leg this long crosses a pit at the limit of her jump
+  static constexpr double kHeldFall = 5;     // there her second jump waits for this fall speed
   static constexpr int kMaxWait = 600;        // frames she waits for a guard to walk away
   static constexpr int kMaxWalk = 120;        // frames of walking before she tries again
 
@@ -282,7 +284,9 @@ class Bot {
     ++airFrames_;
     if (!floor) leftGround_ = true;
     walkTo(h, st.to);
-    if (jumpsLeft_ > 0 && airFrames_ > 2 && h.vsp >= -1) { press(mv::key::W); --jumpsLeft_; }
+    // Over a long pit the second jump waits until she starts to fall, which carries her furthest.
+    double second = st.to - st.from > kLongLeg ? kHeldFall : -1;
+    if (jumpsLeft_ > 0 && airFrames_ > 2 && h.vsp >= second) { press(mv::key::W); --jumpsLeft_; }
     if (!floor) return;
     if (std::fabs(feet(h) - st.top) <= 2 && (leftGround_ || std::fabs(h.x - st.to) <= kArrive)) {
       phase_ = Phase::Approach;

@@ -72,8 +72,11 @@ struct Movement {
 inline Movement weakestMovement() {
   namespace h = mv::game::heroine;
   constexpr double kWeakestExtraSpeed = 1;  // the lowest speed skill; no jump skill
-  constexpr double kRunMargin = 1;          // px per frame under her real run
-  constexpr double kJumpMargin = 1;         // px per frame under her real jump
+  // Under her real run by a little, so that a jump judged within reach is one she makes
+  // from her floor's very edge with some pixels left over; her jump as it is, since the
+  // leaps and the tops of the climbs are measured by its height.
+  constexpr double kRunMargin = 0.5;        // px per frame under her real run
+  constexpr double kJumpMargin = 0;         // px per frame under her real jump
   Movement m;
   m.run = h::kBaseMoveSpeed + kWeakestExtraSpeed - kRunMargin;
   m.jump = h::kBaseJumpSpeed - kJumpMargin;
@@ -189,7 +192,7 @@ class Reach {
       for (int dir : {-1, 1})
         for (int delay : {0, 10})
           for (int hold : {1000, 12, 24})
-            for (int jump2 : {-1, 6, 13}) v.push_back({dir, delay, hold, 0, jump2});
+            for (int jump2 : {-1, 6, 13, 17}) v.push_back({dir, delay, hold, 0, jump2});  // 17: held past the top
       for (int dir : {-1, 1}) {
         v.push_back({dir, 0, 1000, -1, -1});  // walks off
         v.push_back({dir, 0, 1000, -2, -1});  // walks off, jumps once in the air, then again

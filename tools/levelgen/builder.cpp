@@ -38,6 +38,27 @@ constexpr int kPadCells = 3;          // the landing across a pit before a patro
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
 constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
 constexpr int kMostAlike = 3;  // floors in a row alike in height, thickness and width, with alike pits between
+constexpr int kNotchCells = 2;     // a notch's floor, the reach of whatever walks it
+constexpr int kNotchWallCells = 2; // the walls either side, a cell above it
+constexpr int kLeapLandingCells = 4;
+// The pits a leap can take, widest first for each change of height: cells across, cells up.
+constexpr std::pair<int, int> kLeapShapes[] = {{7, 0}, {8, -3}, {8, -2}, {7, -1}, {6, 3}};
+
+// How many notches and leaps a zone's rooms hold at its first and its last level, once
+// `from` of the zone (0 its first level, 1 its last) has gone by; a fraction is a chance.
+struct Trials { double notchesFrom; Range notches; double leapsFrom; Range leaps; };
+constexpr Trials kTrials[9] = {
+    {0, {0, 0}, 0.75, {0, 40}},    // 1: a leap now and then at the end
+    {0.3, {0, 300}, 0.4, {20, 100}},   // 2
+    {0.1, {100, 600}, 0.5, {20, 100}},   // 3
+    {0.1, {50, 300}, 0.5, {20, 100}},   // 4
+    {0.1, {50, 100}, 0.5, {20, 100}},   // 5
+    {0, {0, 0}, 0.5, {20, 100}},   // 6
+    {0, {0, 0}, 0.5, {20, 60}},    // 7
+    {0, {0, 0}, 0, {0, 0}},        // 8
+    {0, {0, 0}, 0, {0, 0}},        // 9
+};
+constexpr uint64_t kTrialSeed = 0x7E1A15ull;
 
 struct Surface {
   int left = 0, right = 0, top = 0;
@@ -67,6 +88,7 @@ class Builder {
       pending_.erase(std::remove(pending_.begin(), pending_.end(), Feature(own)), pending_.end());
       pending_.insert(pending_.begin(), Feature(own));
     }
+    countTrials(level);
     auto bay = std::find(pending_.begin(), pending_.end(), kBay);  // the moving platforms before all
     if (bay != pending_.end() && own > kStep && own != kBay) {
       std::rotate(pending_.begin(), bay, bay + 1);
@@ -90,6 +112,8 @@ class Builder {
     if (widenCells_ > 0) bayFrom_ = x_ + (endAt - x_) * rng_.range(kBayFrom.lo, kBayFrom.hi) / 100;  // not always by her start
     int between = 0;  // other stretches still due before the next patrol's floor
     while (x_ < endAt) {
+      if (trialDue(notchesDone_, notches_, endAt) && notch(endAt)) { ++notchesDone_; continue; }
+      if (trialDue(leapsDone_, leaps_, endAt) && leap(endAt)) { ++leapsDone_; continue; }
       if (between == 0 && patrolsBehind(endAt)) {
         patrolFloor(endAt);
         between = rng_.range(1, kMostBetweenPatrols);
@@ -105,6 +129,27 @@ class Builder {
   }
 
  private:
+  // The room's notches and leaps, by the zone's curve; their own chance, so the rest of the
+  // room is laid out as without them.
+  void countTrials(int level) {
+    const Trials& tr = kTrials[site_.zone - 1];
+    Rng rng(kTrialSeed + uint64_t(level) * 104729);
+    auto count = [&](double from, Range r) {
+      if (t_ < from || (r.lo == 0 && r.hi == 0)) return 0;
+      double share = from >= 1 ? 1 : (t_ - from) / (1 - from);
+      int percent = lerp(r, share);
+      return percent / 100 + (rng.chance(percent % 100) ? 1 : 0);
+    };
+    notches_ = count(tr.notchesFrom, tr.notches);
+    leaps_ = count(tr.leapsFrom, tr.leaps);
+  }
+  // The next of `total` spread over the room, from a fifth of the way in, is due here.
+  bool trialDue(int done, int total, int endAt) const {
+    if (done >= total) return false;
+    int first = endAt / 5;
+    return x_ >= first + (endAt - first) * done / total;
+  }
+
   // Fewer wide floors for the patrols so far than this stretch of the room should have.
   bool patrolsBehind(int endAt) const {
     if (patrols_ == 0 || x_ < kStartClear + kGoalClearance) return false;  // none by her start
@@ -443,6 +488,29 @@ class Builder {
     return true;
   }
 
+  // A narrow floor a cell below walls on both sides: whatever walks it stays where she must
+  // come down, and she cannot shoot it from the wall's top.
+  bool notch(int endAt) {
+    if (!fits(2 * kNotchWallCells + kNotchCells, endAt)) return false;
+    int wall = std::min(h_ + 1, style_.bandCells);
+    column(x_, kNotchWallCells, wall, false, false);
+    column(x_, kNotchCells, wall - 1, false, false);
+    column(x_, kNotchWallCells, wall, false, false);
+    return true;
+  }
+
+  // A pit at the limit of her double jump, onto a floor level with this one or below it.
+  bool leap(int endAt) {
+    for (auto [gap, dh] : kLeapShapes) {
+      int h = h_ + dh;
+      if (clampHeight(h) != h || !fits(gap + kLeapLandingCells, endAt) || !isLeap(gap * kCell, dh * kCell)) continue;
+      if (unlikeHeight(x_ + gap * kCell, kLeapLandingCells, h, false) != h) continue;  // it would move
+      column(x_ + gap * kCell, kLeapLandingCells, h, false);
+      return true;
+    }
+    return false;
+  }
+
   void finish() {
     // The last floor runs to the right-hand wall; the sign stands on it.
     int cells = (out_.width - kCell - x_) / kCell;
@@ -453,6 +521,7 @@ class Builder {
   }
 
   int level_;
+  int notches_ = 0, leaps_ = 0, notchesDone_ = 0, leapsDone_ = 0;
   int widenCells_ = 0;
   int bayFrom_ = 0;  // the bay comes no nearer her start than this  // cells added to the zone's width for what the room must hold
   int patrols_ = 0;

@@ -11,48 +11,48 @@ namespace {
 
 constexpr int kShapeSeed = 0x5A0E;
 
-//                                                               flat step pit  pill ledg shlf towr pyrm bay
+//                                                               flat step pit  pill ledg shlf towr pyrm bay  ntch leap
 constexpr std::array<ShapeStyle, kShapeCount> kShapes = {{
-    {"subida",      {100, 300, 100, 250, 100, 100, 100, 100,  50}, 0, 1},   // a climb
-    {"descenso",    {100, 200, 100,  50, 100, 100,  50, 100,  50}, 6, -1},  // a descent from a height
-    {"cornisas",    { 50,  50, 150,  50, 400,  50,  50,  50, 100}, 0, 0},   // ledges over a long pit
-    {"desfile",     {150, 100, 250, 100,  50,  50,  50,  50, 100}, 0, 0},   // a gauntlet of pits and patrols
-    {"rodeo",       {100, 100, 100, 100, 100, 400, 200, 300,  50}, 0, 0},   // a detour to a high goal
-    {"torres",      { 50, 100, 100, 150,  50,  50, 500, 100,  50}, 0, 0},   // towers
-    {"plataformas", { 50, 100, 150,  50, 150,  50,  50,  50, 500}, 0, 0},   // moving platforms
+    {"subida",      {100, 300, 100, 250, 100, 100, 100, 100,  50, 100, 100}, 0, 1},   // a climb
+    {"descenso",    {100, 200, 100,  50, 100, 100,  50, 100,  50, 100, 100}, 6, -1},  // a descent from a height
+    {"cornisas",    { 50,  50, 150,  50, 400,  50,  50,  50, 100, 100, 100}, 0, 0},   // ledges over a long pit
+    {"desfile",     {150, 100, 250, 100,  50,  50,  50,  50, 100, 100, 100}, 0, 0},   // a gauntlet of pits and patrols
+    {"rodeo",       {100, 100, 100, 100, 100, 400, 200, 300,  50, 100, 100}, 0, 0},   // a detour to a high goal
+    {"torres",      { 50, 100, 100, 150,  50,  50, 500, 100,  50, 100, 100}, 0, 0},   // towers
+    {"plataformas", { 50, 100, 150,  50, 150,  50,  50,  50, 500, 100, 100}, 0, 0},   // moving platforms
 }};
 
 constexpr int kShapeStretch = 200;  // a stretch a shape weighs this much or more makes the shape
 constexpr int bit(Shape s) { return 1 << s; }
 
-//   introAt / mustHold per stretch:                  flat step pit pill ledg shlf towr pyrm bay
+//   introAt / mustHold per stretch:                  flat step pit pill ledg shlf towr pyrm bay ntch leap
 constexpr std::array<ZoneRecipe, 9> kRecipes = {{
     // 1: terrain alone: steps and one-way shelves, then pits, pillars, ledge runs and towers
-    {{1, 1, 2, 6, 10, 1, 16, 0, 0}, {0, 0, 3, 0, 0, 1, 0, 0, 0},
+    {{1, 1, 2, 6, 10, 1, 16, 0, 0, 0, 0}, {0, 0, 3, 0, 0, 1, 0, 0, 0, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kDetour)},
     // 2: the first patrols, over the terrain already known
-    {{1, 1, 1, 1, 3, 1, 0, 5, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0},
+    {{1, 1, 1, 1, 3, 1, 0, 5, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kGauntlet) | bit(kDetour)},
     // 3: ledge runs and towers among the patrols
-    {{1, 1, 1, 1, 1, 1, 4, 1, 0}, {0, 0, 1, 0, 3, 0, 0, 0, 0},
+    {{1, 1, 1, 1, 1, 1, 4, 1, 0, 0, 0}, {0, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kDetour) | bit(kTowers)},
     // 4: moving platforms come, first in a bay of their own
-    {{1, 1, 1, 1, 1, 0, 1, 1, 2}, {0, 0, 1, 0, 0, 0, 0, 0, 2},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 2, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 0},
      bit(kClimb) | bit(kLedgeRun) | bit(kGauntlet) | bit(kDetour) | bit(kTowers) | bit(kPlatformRun)},
     // 5
-    {{1, 1, 1, 1, 1, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0, 0, 0, 1},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kTowers) | bit(kPlatformRun)},
     // 6: the desert's pyramids and wide pits
-    {{1, 1, 1, 1, 1, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0, 0, 1, 1},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kGauntlet) | bit(kDetour) | bit(kPlatformRun)},
     // 7
-    {{1, 1, 1, 1, 1, 0, 1, 1, 1}, {0, 0, 1, 0, 1, 0, 0, 0, 1},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}, {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kDetour) | bit(kTowers) | bit(kPlatformRun)},
     // 8: knives over pillars and towers
-    {{1, 1, 1, 1, 1, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0, 1, 0, 1},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}, {0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kTowers) | bit(kPlatformRun)},
     // 9: everything at once
-    {{1, 1, 1, 1, 1, 0, 1, 1, 1}, {0, 0, 1, 0, 1, 0, 1, 0, 1},
+    {{1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}, {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0},
      bit(kClimb) | bit(kDescent) | bit(kLedgeRun) | bit(kGauntlet) | bit(kTowers) | bit(kPlatformRun)},
 }};
 

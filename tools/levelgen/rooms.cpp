@@ -161,21 +161,23 @@ std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site)
   for (int e = 0; e < want; ++e) {
     std::size_t first = spots.size() * std::size_t(e) / std::size_t(want);
     if (want > int(spots.size())) first = std::size_t(e) % spots.size();
-    // Throwers keep apart where the room allows, so that few throw at her at once.
-    for (bool keepApart : {true, false}) {
+    // Throwers keep apart where the room allows, so that few throw at her at once; a family
+    // whose blow throws her keeps off floors walled in at both ends where the room allows.
+    for (int pass = 0; pass < 3; ++pass) {
+      bool keepApart = pass == 0 && apart > 0, unpenned = pass < 2 || !posts.empty();  // one at least
       std::size_t placed = posts.size();
       for (std::size_t n = 0; n < spots.size(); ++n) {
         std::size_t i = (first + n) % spots.size();
         const Spot& s = spots[i];
         int dx = shareOffset(used[i], kEnemySpacing);
         if (std::abs(dx) > s.half - 64 || used[i] >= groupSize(site)) continue;  // this floor is full
-        if (keepApart && crowded(s.x + dx)) continue;
+        if ((keepApart && crowded(s.x + dx)) || (unpenned && pensAThrow(l, site, s.x, s.top))) continue;
         ++used[i];
         if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
         posts.push_back({s.x + dx, s.top});
         break;
       }
-      if (posts.size() > placed || apart == 0) break;
+      if (posts.size() > placed) break;
     }
   }
   return posts;

@@ -20,20 +20,24 @@ struct ZoneThreats {
   int baysFrom;  // 0: none
   int group;     // enemies on one floor at most: a pair comes at her from both sides
   Range trios;   // floors where a third joins a pair, more than her clip holds for
+  Range sentries;  // alone on a short floor she steps onto (a pillar's top, a notch)
+  Range sentryCells;  // how short, in cells
+  bool perches;       // on a pillar's top too, as well as in a notch
 };
 //                                       drops     goals   bays  group  trios
 constexpr std::array<ZoneThreats, 9> kThreats = {{
-    {{0, 0}, {0, 0}, 0, 0, {0, 0}},  // 1: no enemies
-    {{0, 2}, {0, 2}, 0, 2, {0, 0}},  // 2: the first zombies
-    {{1, 6}, {1, 4}, 0, 2, {0, 0}},  // 3
-    {{1, 6}, {1, 4}, 3, 2, {0, 0}},  // 4: cats
-    {{1, 4}, {1, 3}, 1, 2, {0, 0}},  // 5
-    // The explorers' blow throws her: only on the patrols' own floors, never where a wall
-    // behind her would hold her in their reach (a drop's foot, a bay, the top of a climb).
-    {{0, 0}, {0, 0}, 0, 2, {0, 2}},  // 6: explorers
-    {{0, 0}, {0, 0}, 0, 2, {0, 2}},  // 7
-    {{0, 0}, {0, 0}, 0, 1, {0, 0}},  // 8: ninjas, a few at a time, one to a floor
-    {{0, 0}, {0, 0}, 0, 1, {0, 0}},  // 9
+    {{0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}, false},  // 1: no enemies
+    {{0, 2}, {0, 2}, 0, 2, {0, 0}, {0, 4}, {1, 3}, true},  // 2: the first zombies
+    {{1, 6}, {1, 4}, 0, 2, {0, 0}, {1, 8}, {1, 3}, true},  // 3
+    {{1, 6}, {1, 4}, 3, 2, {0, 0}, {1, 4}, {1, 3}, true},  // 4: cats
+    {{1, 4}, {1, 3}, 1, 2, {0, 0}, {1, 2}, {1, 3}, false},  // 5
+    // The explorers' blow throws her, so they get no guards: by the wall at a drop's foot, in
+    // a bay, on a pillar's top or the top of a climb it held her in their reach, hit after hit.
+    // Only on the patrols' own floors.
+    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false},  // 6: explorers
+    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false},  // 7
+    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false},  // 8: ninjas, a few at a time, one to a floor
+    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false},  // 9
 }};
 constexpr int kTrioSpacing = 200;  // the third stands this far from the pair
 
@@ -45,6 +49,8 @@ constexpr int kEdgeRoom = 64;      // no guard nearer its floor's ends
 constexpr int kStartClear = 6 * kCell + 32 + 480;  // none by her start
 constexpr int kSignClear = 560 + 96;               // none by the sign
 constexpr int kPlatformRise = 160;                 // a platform rides this high over its bay's floor
+constexpr int kThrowClears = kCell;                // a blow throws her over a wall this high
+constexpr int kThrowReach = 256;                   // and this far back
 
 struct Stretch { int left = 0, right = 0, top = 0; };
 
@@ -83,6 +89,44 @@ bool keeps(const Layout& l, const Stretch& s, bool walksOff) {
   return higher(s.left - 1) && higher(s.right);
 }
 
+// The height of the floor rising beside x above `top`, 0 for none (a drop or a pit).
+int riseAt(const Layout& l, int x, int top) {
+  int rise = 0;
+  for (const Placed& f : l.floors)
+    if (f.kind == "suelo" && f.y < top && f.x <= x && x < f.x + int(f.xscale * kCell)) rise = std::max(rise, top - f.y);
+  return rise;
+}
+
+// Walls at both ends higher than a blow throws her: an enemy whose blow throws her would
+// throw her against one and meet her again as she came down, hit after hit.
+bool penned(const Layout& l, const Stretch& s) {
+  return riseAt(l, s.left - 1, s.top) > kThrowClears && riseAt(l, s.right, s.top) > kThrowClears;
+}
+
+bool pitAt(const Layout& l, int x) {
+  return std::none_of(l.floors.begin(), l.floors.end(),
+                      [&](const Placed& f) { return f.kind == "suelo" && f.x <= x && x < f.x + int(f.xscale * kCell); });
+}
+
+// A floor a step above its left end, short and over a pit: an enemy below reaches her
+// feet there and its blow throws her back into the pit.
+bool throwsIntoAPit(const Layout& l, const Stretch& s) {
+  int rise = riseAt(l, s.left - 1, s.top);
+  Stretch above;
+  if (rise == 0 || rise > kCell || !stretchAt(l, s.left - 1, s.top - rise, &above)) return false;
+  return above.right - above.left < kThrowReach && pitAt(l, above.left - 1);
+}
+
+bool walksOffLedges(const LevelSite& site) {
+  const mv::game::EnemyMember* m = mv::game::enemyMember(zoneStyle(site.zone).enemy);
+  return m && !m->anticaida;
+}
+
+bool throws(const LevelSite& site) {
+  const mv::game::EnemyMember* m = mv::game::enemyMember(zoneStyle(site.zone).enemy);
+  return m && m->extra == mv::game::ContactExtra::KnockBack;
+}
+
 int postsOn(const std::vector<Post>& posts, const Stretch& s) {
   return int(std::count_if(posts.begin(), posts.end(), [&](const Post& p) { return p.top == s.top && p.x >= s.left && p.x < s.right; }));
 }
@@ -98,8 +142,9 @@ bool postsHere(int level, const LevelSite& site) {
 
 // Takes up to `want` of the candidates, spread evenly over them and then any others, each
 // onto a floor with room left.
-void take(const Layout& l, int z, bool walksOff, const std::vector<Post>& candidates, int want, std::vector<Post>& all,
+void take(const Layout& l, int z, const LevelSite& site, const std::vector<Post>& candidates, int want, std::vector<Post>& all,
           std::vector<Post>& out) {
+  bool walksOff = walksOffLedges(site), throwsHer = throws(site);
   std::size_t n = candidates.size();
   if (want <= 0 || n == 0) return;
   std::vector<std::size_t> order;
@@ -109,7 +154,7 @@ void take(const Layout& l, int z, bool walksOff, const std::vector<Post>& candid
     if (want == 0) break;
     const Post& c = candidates[i];
     Stretch s;
-    if (!stretchAt(l, c.x, c.top, &s) || postsOn(all, s) >= z || !keeps(l, s, walksOff)) continue;
+    if (!stretchAt(l, c.x, c.top, &s) || postsOn(all, s) >= z || !keeps(l, s, walksOff) || (throwsHer && (penned(l, s) || throwsIntoAPit(l, s)))) continue;
     if (std::any_of(all.begin(), all.end(), [&](const Post& p) { return p.x == c.x && p.top == c.top; })) continue;
     out.push_back(c);
     all.push_back(c);
@@ -117,16 +162,17 @@ void take(const Layout& l, int z, bool walksOff, const std::vector<Post>& candid
   }
 }
 
-bool walksOff(const LevelSite& site) {
-  const mv::game::EnemyMember* m = mv::game::enemyMember(zoneStyle(site.zone).enemy);
-  return m && !m->anticaida;
-}
 
 bool clearOfEnds(const Layout& l, int x, int top) {
   return x >= kStartClear && !(top == l.endTop && x > l.endRight - kSignClear);
 }
 
 }  // namespace
+
+bool pensAThrow(const Layout& l, const LevelSite& site, int x, int top) {
+  Stretch s;
+  return throws(site) && stretchAt(l, x, top, &s) && (penned(l, s) || throwsIntoAPit(l, s));
+}
 
 int groupSize(const LevelSite& site) { return kThreats[std::size_t(site.zone - 1)].group; }
 
@@ -153,7 +199,23 @@ std::vector<Post> guardPosts(int level, const Layout& l, const LevelSite& site, 
     int x = std::clamp(st.to + kGuardAhead, s.left + kEdgeRoom, s.right - kEdgeRoom);
     if (clearOfEnds(l, x, st.top)) drops.push_back({x, st.top});
   }
-  take(l, z, walksOff(site), drops, lerp(th.drops, progress(level, site)), all, out);
+  take(l, z, site, drops, lerp(th.drops, progress(level, site)), all, out);
+  // One on a narrow floor she steps up or down onto: it cannot walk away from where she
+  // comes down, and from below or above it she cannot shoot it.
+  std::vector<Post> sentries;
+  fromTop = l.startTop;
+  for (const Step& st : l.route) {
+    int left = fromTop;
+    fromTop = st.top;
+    if (st.to - st.from >= kStepAt || st.top == left || (!th.perches && st.top < left)) continue;  // over a pit, on, or up
+    Stretch s;
+    int cells = 0;
+    if (stretchAt(l, st.to, st.top, &s)) cells = (s.right - s.left) / kCell;
+    if (cells < th.sentryCells.lo || cells > th.sentryCells.hi || postsOn(all, s) > 0) continue;
+    int x = (s.left + s.right) / 2;
+    if (clearOfEnds(l, x, st.top)) sentries.push_back({x, st.top});
+  }
+  take(l, 1, site, sentries, lerp(th.sentries, progress(level, site)), all, out);
   // A third on the floors that hold a pair already, in front of it.
   std::vector<Post> trios;
   for (const Post& p : taken) {
@@ -165,7 +227,7 @@ std::vector<Post> guardPosts(int level, const Layout& l, const LevelSite& site, 
     if (x < s.left + kEdgeRoom) x = p.x + 2 * kTrioSpacing;
     if (x <= s.right - kEdgeRoom && postsOn(trios, s) == 0 && clearOfEnds(l, x, p.top)) trios.push_back({x, p.top});
   }
-  take(l, z + 1, walksOff(site), trios, lerp(th.trios, progress(level, site)), all, out);
+  take(l, z + 1, site, trios, lerp(th.trios, progress(level, site)), all, out);
   // One in the bay of every moving platform.
   int position = level - site.zoneFirst + 1;
   if (th.baysFrom && position >= th.baysFrom)
@@ -174,7 +236,7 @@ std::vector<Post> guardPosts(int level, const Layout& l, const LevelSite& site, 
       Stretch s;
       if (!stretchAt(l, p.x, top, &s) || !walledOnTheLeft(l, s)) continue;
       std::vector<Post> bay{{(s.left + s.right) / 2, top}};
-      take(l, z, walksOff(site), bay, 1, all, out);
+      take(l, z, site, bay, 1, all, out);
     }
   return out;
 }
@@ -198,7 +260,7 @@ std::vector<Post> goalGuardPosts(int level, const Layout& l, const LevelSite& si
     }
   }
   std::vector<Post> all = taken;
-  take(l, z, walksOff(site), candidates, lerp(kThreats[std::size_t(site.zone - 1)].goals, progress(level, site)), all, out);
+  take(l, z, site, candidates, lerp(kThreats[std::size_t(site.zone - 1)].goals, progress(level, site)), all, out);
   return out;
 }
 

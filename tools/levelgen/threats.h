@@ -20,6 +20,9 @@ std::vector<Post> guardPosts(int level, const Layout& l, const LevelSite& site, 
 // clear of the goals and of the posts already taken.
 std::vector<Post> goalGuardPosts(int level, const Layout& l, const LevelSite& site, const std::vector<Post>& goals,
                                  const std::vector<Post>& taken);
+// Whether the floor under x is walled at both ends too high for the zone's enemy, whose blow
+// throws her, to throw her out of its reach.
+bool pensAThrow(const Layout& l, const LevelSite& site, int x, int top);
 // The most enemies that share one floor in the level's zone.
 int groupSize(const LevelSite& site);
 // Whether the level is the first to bring its zone's enemy family: it holds that one alone.

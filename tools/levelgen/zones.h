@@ -6,7 +6,9 @@
 
 namespace levelgen {
 
-enum Feature { kFlat, kStep, kPit, kPillar, kLedges, kShelf, kTower, kPyramid, kBay, kFeatureCount };
+// kNotch: a narrow floor between two walls, whatever walks it always where she comes down;
+// kLeap: a pit at the limit of her double jump.
+enum Feature { kFlat, kStep, kPit, kPillar, kLedges, kShelf, kTower, kPyramid, kBay, kNotch, kLeap, kFeatureCount };
 
 struct Range { int lo, hi; };  // at the zone's first and last level
 
