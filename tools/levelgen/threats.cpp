@@ -24,13 +24,13 @@ struct ZoneThreats {
   Range sentryCells;  // how short, in cells
   bool perches;       // on a pillar's top too, as well as in a notch
 };
-//                                       drops     goals   bays  group  trios
+//         drops    goals  bays group trios  sentries cells  perches
 constexpr std::array<ZoneThreats, 9> kThreats = {{
     {{0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}, false},  // 1: no enemies
     {{0, 2}, {0, 2}, 0, 2, {0, 0}, {0, 4}, {1, 3}, true},  // 2: the first zombies
-    {{1, 6}, {1, 4}, 0, 2, {0, 0}, {1, 8}, {1, 3}, true},  // 3
-    {{1, 6}, {1, 4}, 3, 2, {0, 0}, {1, 4}, {1, 3}, true},  // 4: cats
-    {{1, 4}, {1, 3}, 1, 2, {0, 0}, {1, 2}, {1, 3}, false},  // 5
+    {{1, 6}, {1, 4}, 0, 2, {0, 0}, {1, 12}, {1, 3}, true},  // 3
+    {{1, 6}, {1, 4}, 3, 2, {0, 0}, {1, 6}, {1, 3}, true},  // 4: cats
+    {{1, 4}, {1, 3}, 1, 2, {0, 0}, {1, 3}, {1, 3}, false},  // 5
     // The explorers' blow throws her, so they get no guards: by the wall at a drop's foot, in
     // a bay, on a pillar's top or the top of a climb it held her in their reach, hit after hit.
     // Only on the patrols' own floors.
