@@ -49,7 +49,7 @@ constexpr std::pair<int, int> kLeapShapes[] = {{7, 0}, {8, -3}, {8, -2}, {7, -1}
 struct Trials { double notchesFrom; Range notches; double leapsFrom; Range leaps; };
 constexpr Trials kTrials[9] = {
     {0, {0, 0}, 0.75, {0, 40}},    // 1: a leap now and then at the end
-    {0.3, {0, 300}, 0.4, {20, 100}},   // 2
+    {0.3, {0, 300}, 0.5, {20, 100}},   // 2
     {0.1, {100, 900}, 0.5, {20, 70}},  // 3
     {0.1, {50, 500}, 0.5, {20, 100}},  // 4
     {0.1, {50, 200}, 0.5, {20, 100}},  // 5
