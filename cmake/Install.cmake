@@ -20,7 +20,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/rooms DESTINATION ${MV_DATA_DESTINA
 if(EXISTS ${CMAKE_SOURCE_DIR}/assets/override)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/override DESTINATION ${MV_DATA_DESTINATION})
 endif()
-install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/sprites ${CMAKE_BINARY_DIR}/assets/sounds
+install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/sprites ${CMAKE_BINARY_DIR}/assets/sprites2x ${CMAKE_BINARY_DIR}/assets/sounds
         DESTINATION ${MV_DATA_DESTINATION})
 if(MV_ICON_OUTPUTS)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/icons DESTINATION ${MV_DATA_DESTINATION})  # the window's icon
