@@ -53,5 +53,23 @@ class SdlRenderer : public Renderer {
 
 // 0..255 from a 0..1 alpha.
 Uint8 alphaByte(double alpha);
+SDL_Color colorOf(Color c, double alpha);
+// Whether a rectangle of the 1280 x 720 area lies wholly outside it (with a small margin).
+bool offScreen(const SDL_FRect& r);
+// The outline of a rounded rectangle, clockwise, corner arcs included.
+std::vector<SDL_FPoint> roundedOutline(double x1, double y1, double x2, double y2, double radius);
+
+// Where a sprite call puts a picture's frame on the 1280 x 720 area, (sx, sy) being its
+// origin there: the frame's rectangle as drawn (mirrored or not), the origin within it (the
+// point it turns about), and whether any of it can be on the area.
+struct SpritePlace {
+  SDL_FRect dst{};
+  double left = 0, top = 0;
+  bool onScreen = false;
+};
+SpritePlace placeSprite(const Picture& p, const SpriteInfo& info, double sx, double sy, double xscale, double yscale,
+                      double rotation);
+// The frame of a picture that an animation's frame number shows.
+int frameIndex(const Picture& p, double frame);
 
 }  // namespace mv::sdl
