@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
     ++framesRun;
     if (frame == 0 && opt.timing) {
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      const auto& atlas = platform.renderer().atlas();
-      std::fprintf(stderr, "miravela: first frame presented after %.1f ms (%d textures, %.1f MB of pictures)\n", ms,
-                   atlas.pageCount(), double(atlas.textureBytes()) / (1 << 20));
+      auto pictures = platform.pictureMemory();
+      std::fprintf(stderr, "miravela: first frame presented after %.1f ms (%s, %d textures, %.1f MB of pictures)\n",
+                   ms, platform.onGpu() ? "GPU" : "software", pictures.textures, double(pictures.bytes) / (1 << 20));
     }
     if (world.quitRequested) break;
     if (auto kind = servicesScreen.requested(); kind != mv::sdl::ServicesScreen::Kind::None) {

@@ -17,7 +17,7 @@ constexpr Color kPanel = 0x402010;      // dark blue (blue in the high byte)
 constexpr Color kUnlocked = 0x40C0F0;   // warm yellow
 constexpr Color kLocked = 0x806050;
 
-void frame(SdlRenderer& r, const char* title, const std::string& subtitle) {
+void frame(Renderer& r, const char* title, const std::string& subtitle) {
   r.beginGui();
   r.rect(0, 0, kGuiWidth, kGuiHeight, kBlack, 0.5, false);
   r.roundRect(40, 40, kGuiWidth - 40, kGuiHeight - 40, 20, kPanel, kPanelAlpha, false);
@@ -38,7 +38,7 @@ ServicesScreen::Kind ServicesScreen::requested() {
   return k;
 }
 
-void ServicesScreen::draw(SdlRenderer& r, Kind kind) const {
+void ServicesScreen::draw(Renderer& r, Kind kind) const {
   if (kind == Kind::Achievements) {
     int unlocked = int(services_.unlocked().size());
     frame(r, "Logros", std::to_string(unlocked) + " de " + std::to_string(kAchievementCount) + " conseguidos");

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/headless/headless.h"
-#include "platform/sdl/sdl_renderer.h"
+#include "engine/renderer.h"
 
 namespace mv::sdl {
 
@@ -13,7 +13,7 @@ class ServicesScreen {
   explicit ServicesScreen(const LocalServices& services) : services_(services) {}
   // The screen asked for since the last call, if any.
   Kind requested();
-  void draw(SdlRenderer& r, Kind kind) const;
+  void draw(Renderer& r, Kind kind) const;
 
  private:
   const LocalServices& services_;
