@@ -9,16 +9,17 @@ namespace mv::sdl {
 
 namespace {
 
-constexpr int kLoaders = 2;             // threads decoding 2x pictures
+constexpr int kLoaders = 1;             // threads decoding 2x pictures (each holds a backdrop or two)
 constexpr int kMargin = 1;              // clear pixels kept round a cropped picture
 constexpr int kGap = 2;                 // between frames: each frame's edge repeated on its side
 constexpr double kWorthCropping = 0.9;  // a picture is cut to its visible box when that is this share or less
 // Past this many bytes of textures, pictures not drawn for kKeepFrames frames are dropped,
 // the longest unused first.
-constexpr size_t kTextureBudget = size_t(64) << 20;
-constexpr uint64_t kKeepFrames = 150;
+constexpr size_t kTextureBudget = size_t(48) << 20;
+constexpr uint64_t kKeepFrames = 60;
 
-// out = c x a / 255 on each colour channel of a row of 32-bit pixels (ABGR8888 swapped to ARGB8888).
+// out = c x a / 255 on each colour channel of a row of 32-bit pixels (ABGR8888 swapped to
+// ARGB8888 when asked). `src` may be `dst`.
 void premultiplyRow(const Uint32* src, Uint32* dst, int n, bool swap) {
   for (int x = 0; x < n; ++x) {
     Uint32 v = src[x];
@@ -105,6 +106,12 @@ GpuPictures::Prepared GpuPictures::prepare(int sprite, int density) const {
   int rows = (p.frames + p.perRow - 1) / p.perRow;
   int texW = p.perRow * step, texH = rows * (box.h + p.gap);
   p.strip = {p.gap / 2, p.gap / 2, texW - p.gap, texH - p.gap};
+  if (texW == raw->w && texH == raw->h) {
+    // Laid out as the file is (a backdrop): premultiplied where it stands, no second copy.
+    for (int y = 0; y < raw->h; ++y) premultiplyRow(rowOf(raw, y), rowOf(raw, y), raw->w, false);
+    out.surface = raw;
+    return out;
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) {
     bool swap = raw->format->format == SDL_PIXELFORMAT_ABGR8888;
@@ -127,7 +134,7 @@ void GpuPictures::take(Prepared prep, int density) {
   SDL_Texture* t = nullptr;
   if (prep.surface) {
     SDL_Surface* s = prep.surface;
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    t = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (t) {
       SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
       SDL_SetTextureBlendMode(t, premultipliedBlend());
