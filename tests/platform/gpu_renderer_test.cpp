@@ -332,7 +332,9 @@ TEST_F(BothRenderers, AtTwiceTheSizeTheSameScreensComeSharper) {
     // Both are sharper than the software frame stretched to the window, as that path shows it.
     double sharperArt = sharperBy(*gpu, art, clear), sharperTexts = texts.empty() ? 0 : sharperBy(*gpu, texts, kTextGround);
     EXPECT_GT(sharperArt, kSharperBy);
-    if (!texts.empty()) EXPECT_GT(sharperTexts, kSharperBy);
+    if (!texts.empty()) {
+      EXPECT_GT(sharperTexts, kSharperBy);
+    }
     std::printf("%-15s 2560 x 1440: pictures shrunk, mean gap %.3f, %.4f %% off by more than %d; %zu texts within "
                 "%.1f px of their boxes; edges %.2f (pictures) and %.2f (texts) times the stretched frame's\n",
                 c.name, gap.mean, 100 * gap.offShare, kSharpNear, checked, worst, sharperArt, sharperTexts);
@@ -444,8 +446,11 @@ TEST_F(BothRenderers, ASoftwareRasteriserIsTakenOnlyWhenForced) {
   SDL_Renderer* chosen = mv::sdl::openGpuRenderer(window, false);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-  if (!forced) EXPECT_EQ(chosen, nullptr);
-  else EXPECT_EQ(chosen == nullptr, software) << name;
+  if (!forced) {
+    EXPECT_EQ(chosen, nullptr);
+  } else {
+    EXPECT_EQ(chosen == nullptr, software) << name;
+  }
   if (chosen) SDL_DestroyRenderer(chosen);
   SDL_DestroyWindow(window);
 }

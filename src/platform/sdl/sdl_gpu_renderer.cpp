@@ -137,23 +137,12 @@ void GpuRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   // never wider than the text is laid out (hinted at another size, glyphs may come out wider).
   double w = e->w / scale_ * scale, ht = e->h / scale_ * scale;
   if (scale_ != 1) w = std::min(w, widths_.width(font, utf8) * scale);
-  double left = x - dx_, top = y - dy_;
-  if (h == HAlign::Center) left -= w / 2;
-  else if (h == HAlign::Right) left -= w;
-  if (v == VAlign::Middle) top -= ht / 2;
-  else if (v == VAlign::Bottom) top -= ht;
-  SDL_FRect box{float(left), float(top), float(w), float(ht)};
+  SDL_FRect box = alignedBox(x - dx_, y - dy_, w, ht, h, v);
   if (offScreen(box)) return;
   SDL_Rect dst = onDevice(box);
   SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
   SDL_SetTextureAlphaMod(e->texture, alphaByte(alpha));
   SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
-}
-
-void GpuRenderer::setDrawColor(Color color, double alpha) {
-  SDL_Color c = colorOf(color, alpha);
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
 }
 
 void GpuRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) {
@@ -163,7 +152,7 @@ void GpuRenderer::rect(double x1, double y1, double x2, double y2, Color color, 
   // Corner and size truncated, as SDL's software renderer fills.
   SDL_Rect r{int((x1 - dx_) * scale_), int((y1 - dy_) * scale_), std::max(1, int((x2 - x1) * scale_)),
              std::max(1, int((y2 - y1) * scale_))};
-  setDrawColor(color, alpha);
+  setDrawColor(renderer_, color, alpha);
   if (!outline) {
     SDL_RenderFillRect(renderer_, &r);
     return;

@@ -56,7 +56,6 @@ class GpuRenderer : public Renderer {
  private:
   bool fitToOutput(std::string* error);
   SDL_Rect onDevice(const SDL_FRect& r) const;
-  void setDrawColor(Color color, double alpha);
   SDL_Renderer* renderer_;
   SDL_Texture* frame_ = nullptr;
   int frameW_ = 0, frameH_ = 0;

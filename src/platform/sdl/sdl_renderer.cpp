@@ -440,13 +440,7 @@ void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
   const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, rgb);
   if (!e) return;
-  double w = e->w * scale, ht = e->h * scale;
-  double left = x - dx_, top = y - dy_;
-  if (h == HAlign::Center) left -= w / 2;
-  else if (h == HAlign::Right) left -= w;
-  if (v == VAlign::Middle) top -= ht / 2;
-  else if (v == VAlign::Bottom) top -= ht;
-  SDL_FRect dst{float(left), float(top), float(w), float(ht)};
+  SDL_FRect dst = alignedBox(x - dx_, y - dy_, e->w * scale, e->h * scale, h, v);
   if (offScreen(dst)) return;
   if (e->pixels && scale == 1) {
     Picture p;
@@ -461,10 +455,19 @@ void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-void SdlRenderer::setDrawColor(Color color, double alpha) {
+void setDrawColor(SDL_Renderer* renderer, Color color, double alpha) {
   SDL_Color c = colorOf(color, alpha);
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+SDL_FRect alignedBox(double x, double y, double w, double h, HAlign ha, VAlign va) {
+  double left = x, top = y;
+  if (ha == HAlign::Center) left -= w / 2;
+  else if (ha == HAlign::Right) left -= w;
+  if (va == VAlign::Middle) top -= h / 2;
+  else if (va == VAlign::Bottom) top -= h;
+  return {float(left), float(top), float(w), float(h)};
 }
 
 void SdlRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) {
@@ -472,7 +475,7 @@ void SdlRenderer::rect(double x1, double y1, double x2, double y2, Color color, 
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   SDL_FRect r{float(x1 - dx_), float(y1 - dy_), float(x2 - x1), float(y2 - y1)};
-  setDrawColor(color, alpha);
+  setDrawColor(renderer_, color, alpha);
   if (outline) SDL_RenderDrawRectF(renderer_, &r);
   else SDL_RenderFillRectF(renderer_, &r);
 }
@@ -484,7 +487,7 @@ void SdlRenderer::roundRect(double x1, double y1, double x2, double y2, double r
   if (y2 < y1) std::swap(y1, y2);
   std::vector<SDL_FPoint> pts = roundedOutline(x1 - dx_, y1 - dy_, x2 - dx_, y2 - dy_, radius);
   if (outline) {
-    setDrawColor(color, alpha);
+    setDrawColor(renderer_, color, alpha);
     pts.push_back(pts.front());
     SDL_RenderDrawLinesF(renderer_, pts.data(), int(pts.size()));
     return;
