@@ -130,8 +130,7 @@ void GpuRenderer::sprite(int spr, double frame, double x, double y, double xscal
 void GpuRenderer::text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
                        double alpha, double scale) {
   if (alpha <= 0 || scale <= 0) return;
-  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
-  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, rgb);
+  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, color);
   if (!e) return;
   // Rendered at the window's scale: its size on the interface is its own over that scale, but
   // never wider than the text is laid out (hinted at another size, glyphs may come out wider).

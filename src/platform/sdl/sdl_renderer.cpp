@@ -437,8 +437,7 @@ void SdlRenderer::drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRec
 void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
                        double alpha, double scale) {
   if (alpha <= 0 || scale <= 0) return;
-  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
-  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, rgb);
+  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, color);
   if (!e) return;
   SDL_FRect dst = alignedBox(x - dx_, y - dy_, e->w * scale, e->h * scale, h, v);
   if (offScreen(dst)) return;

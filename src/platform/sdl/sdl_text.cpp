@@ -108,7 +108,8 @@ bool TextCache::load(SDL_Renderer* renderer, std::string* error, const Options& 
   return true;
 }
 
-const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred, Uint32 rgb) {
+const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred, Color color) {
+  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
   TTF_Font* f = font(id);
   if (!f || utf8.empty()) return nullptr;
   bool multiline = utf8.find('\n') != std::string_view::npos;

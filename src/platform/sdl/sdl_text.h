@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/types.h"
+
 namespace mv::sdl {
 
 class TextCache {
@@ -40,7 +42,7 @@ class TextCache {
   double scale() const { return options_.scale; }
   // The rendered string in its colour (nullptr for an empty string or an unknown font).
   // `centred` lays the lines of a multi-line string centred on each other.
-  const Entry* get(int font, std::string_view utf8, bool centred, Uint32 rgb);
+  const Entry* get(int font, std::string_view utf8, bool centred, Color color);
   // Width of the widest line, in pixels (at the scale).
   double width(int font, std::string_view utf8);
   // Drops strings not drawn for a while, once the cache is large.
