@@ -26,6 +26,14 @@
 
 namespace {
 
+// SDL unloads the OpenGL library with the last window that used it, and what the driver
+// allocated for its contexts is then lost without being freed (the leak check reports it): the
+// library stays loaded for the whole test program.
+void keepOpenGlLoaded() {
+  static bool kept = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)kept;
+}
+
 using Calls = std::vector<mv::RecordingRenderer::Call>;
 
 // How near the two renderers come at 1280 x 720, per screen. They differ by rounding in their
@@ -226,6 +234,7 @@ class BothRenderers : public mvtest::OffscreenSuite {
  protected:
   // Null (the test is skipped) where the system offers no accelerated renderer at all.
   static std::unique_ptr<GpuWindow> openGpu(int w, int h) {
+    keepOpenGlLoaded();
     auto g = std::make_unique<GpuWindow>();
     g->window = SDL_CreateWindow("gpu", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!g->window) return nullptr;
@@ -431,6 +440,7 @@ TEST(RendererChoice, ComesFromTheEnvironmentOrIsLeftToTheSystem) {
 
 // Mesa's software rasteriser is no GPU: unless forced, the game draws in software there.
 TEST_F(BothRenderers, ASoftwareRasteriserIsTakenOnlyWhenForced) {
+  keepOpenGlLoaded();
   SDL_Window* window = SDL_CreateWindow("choice", 0, 0, 320, 180, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
