@@ -131,6 +131,17 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
     if (error) *error = std::string("SDL_Init: ") + SDL_GetError();
     return false;
   }
+  // The sound device opens (or fails to, which may take a while) while the window, its
+  // renderer and the pictures come.
+  audio_ = std::make_unique<MixerAudio>();
+  std::thread sound;
+  if (o.audio) sound = std::thread([this] { audio_->open(); });
+  bool opened = openWindow(o, error) && (gpu_ ? gpu_->load(error) : renderer_->load(error));
+  if (sound.joinable()) sound.join();
+  return opened;
+}
+
+bool SdlPlatform::openWindow(const WindowOptions& o, std::string* error) {
   int width = o.width, height = o.height;
   windowSizeAsked(&width, &height);
   // Hidden until its renderer is chosen: an OpenGL one may make the window anew.
@@ -151,13 +162,7 @@ bool SdlPlatform::open(const WindowOptions& o, std::string* error) {
   // Raw finger positions are read before anything can rescale them.
   touches_ = std::make_unique<TouchWatch>(window_);
   if (!o.hidden) SDL_ShowWindow(window_);
-  // The sound device opens (or fails to) while the pictures load.
-  audio_ = std::make_unique<MixerAudio>();
-  std::thread sound;
-  if (o.audio) sound = std::thread([this] { audio_->open(); });
-  bool loaded = gpu_ ? gpu_->load(error) : renderer_->load(error);
-  if (sound.joinable()) sound.join();
-  return loaded;
+  return true;
 }
 
 // The 1280 x 720 canvas that SDL's software renderer draws on.

@@ -77,6 +77,7 @@ class SdlPlatform {
   std::unique_ptr<MixerAudio> audio_;
   Gamepads gamepads_;
   bool quit_ = false;
+  bool openWindow(const WindowOptions& options, std::string* error);
   bool openSoftware(std::string* error);
   void presentCanvas();
 };
