@@ -43,6 +43,8 @@ class SdlPlatform {
   // Feeds pending events to Input. False once the window has been closed.
   bool pumpEvents(Input& input);
   void present();
+  // Whether present() waits for the display's refresh; the software canvas presents at once.
+  bool presentWaitsForRefresh() const { return presentWaits_; }
   Gamepads& gamepads() { return gamepads_; }
 
   SdlRenderer& renderer() { return *renderer_; }
@@ -58,6 +60,7 @@ class SdlPlatform {
   std::unique_ptr<MixerAudio> audio_;
   Gamepads gamepads_;
   bool quit_ = false;
+  bool presentWaits_ = false;
 };
 
 }  // namespace mv::sdl
