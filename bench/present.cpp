@@ -5,11 +5,13 @@
 // Scenes: menu, city, map, level150, wave4. --seconds N measures for N seconds after one of
 // warm-up; --direct draws and presents each logic frame once, straight onto the window (the
 // loop before pictures were shown between frames), for comparison.
-// bench/present.sh runs every scene at both sizes.
+// --shots DIR also writes the first pictures after the warm-up there (picture_NN.png), to look
+// at. bench/present.sh runs every scene at both sizes.
 #include <cstdio>
 
 #ifdef MV_HAVE_SDL
 #include <SDL.h>
+#include <SDL_image.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@ constexpr double kJumpEvery = 0.9;    // s between jumps
 constexpr double kJumpHeld = 0.15;    // s a jump key is held
 constexpr double kStrongHeroine = 1e9;  // health and shield: she lives through the run
 constexpr int kMmapThreshold = 256 * 1024;  // as the game sets it
+constexpr int kShots = 12;                  // pictures written with --shots
 
 struct Scene {
   const char* name;
@@ -65,7 +68,7 @@ std::vector<Scene> scenes() {
   };
   return {
       {"menu", "room_menu_principal", {}, 0, 0, 0},
-      {"city", "room_ciudad", with({{"tutorialacabado", 1}, {"xciudad", 280}, {"yciudad", 2458}}), SDLK_d, SDLK_a,
+      {"city", "room_ciudad", with({{"tutorialacabado", 1}, {"xciudad", 2000}, {"yciudad", 2458}}), SDLK_d, SDLK_a,
        SDLK_w},
       {"map", "room_mapa", with({{"tutorialacabado", 1}, {"xmapa", 640}, {"ymapa", 728}}), SDLK_RIGHT, SDLK_DOWN, 0},
       {"level150", "room_nivel150", with({{"mapaseleccionado", 150}, {"monedas", 40}, {"dificultad", 12}}),
@@ -80,6 +83,7 @@ struct Options {
   int width = 1280, height = 720;
   double seconds = 10;
   bool direct = false;
+  std::string shots;
 };
 
 bool parse(int argc, char** argv, Options* o) {
@@ -90,6 +94,7 @@ bool parse(int argc, char** argv, Options* o) {
     else if (a == "--size" && more && std::sscanf(argv[++i], "%dx%d", &o->width, &o->height) == 2) continue;
     else if (a == "--seconds" && more) o->seconds = std::atof(argv[++i]);
     else if (a == "--direct") o->direct = true;
+    else if (a == "--shots" && more) o->shots = argv[++i];
     else return false;
   }
   return o->seconds > 0;
@@ -126,6 +131,33 @@ class Player {
   bool jumping_ = false;
 };
 
+// Pictures as they were presented, kept (writing them as they come would slow the loop down)
+// and written to DIR/picture_NN.png at the end.
+class Shots {
+ public:
+  ~Shots() {
+    for (SDL_Surface* s : kept_) SDL_FreeSurface(s);
+  }
+  void keep(mv::sdl::SdlPlatform& platform) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(mv::kGuiWidth), int(mv::kGuiHeight), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_RenderReadPixels(platform.renderer().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    kept_.push_back(s);
+  }
+  int count() const { return int(kept_.size()); }
+  void write(const std::string& dir) const {
+    for (size_t n = 0; n < kept_.size(); ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/picture_%02zu.png", n);
+      IMG_SavePNG(kept_[n], (dir + name).c_str());
+    }
+  }
+
+ private:
+  std::vector<SDL_Surface*> kept_;
+};
+
 double processorSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -139,8 +171,8 @@ double seconds(int64_t ns) { return double(ns) / double(kSecond); }
 class DirectLoop {
  public:
   DirectLoop(mv::World& world, mv::sdl::SdlPlatform& platform) : world_(world), platform_(platform) {}
-  template <class Each>
-  void run(Each&& each) {
+  template <class Each, class Shown>
+  void run(Each&& each, Shown&& shown) {
     mv::present::SteadyClock clock;
     int64_t start = clock.now();
     for (long frame = 0;; ++frame) {
@@ -148,6 +180,7 @@ class DirectLoop {
       world_.frame();
       platform_.present();
       ++frames, ++pictures;
+      shown();
       int64_t next = start + (frame + 1) * kSecond / mv::kFramesPerSecond;
       if (next > clock.now()) clock.sleepUntil(next);
     }
@@ -164,7 +197,7 @@ class DirectLoop {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, &opt)) {
-    std::fprintf(stderr, "usage: bench_present [--scene NAME] [--size WxH] [--seconds N] [--direct]\n");
+    std::fprintf(stderr, "usage: bench_present [--scene NAME] [--size WxH] [--seconds N] [--direct] [--shots DIR]\n");
     return 2;
   }
   const Scene* scene = nullptr;
@@ -213,10 +246,14 @@ int main(int argc, char** argv) {
     }
     return at < kWarmUp + opt.seconds;
   };
+  Shots shots;
+  auto shown = [&] {
+    if (measuring && !opt.shots.empty() && shots.count() < kShots) shots.keep(platform);
+  };
   long frames = 0, pictures = 0;
   if (opt.direct) {
     DirectLoop loop(world, platform);
-    loop.run(each);
+    loop.run(each, shown);
     frames = loop.frames;
     pictures = loop.pictures;
   } else {
@@ -226,6 +263,7 @@ int main(int argc, char** argv) {
     bool go = true;
     hooks.beforeEvents = [&] { go = each(running->stats().frames, running->stats().pictures); };
     hooks.afterFrame = [&] { return go; };
+    hooks.afterPicture = shown;
     mv::present::FrameLoop loop(world, recorder, screen, clock, hooks);
     running = &loop;
     loop.run();  // to the first logic frame past the time
@@ -241,6 +279,7 @@ int main(int argc, char** argv) {
               double(frames - framesFrom) / wall, cpu / wall, u.ru_maxrss / 1024, world.roomName().c_str());
   world.shutdown();
   std::filesystem::remove_all(dir);
+  if (!opt.shots.empty()) shots.write(opt.shots);
   return 0;
 }
 #else
