@@ -189,31 +189,34 @@ void FrameRecorder::show(Renderer& target, double t) const {
     Shift own = backAlong(m.dx, m.dy, back);
     target.setOffset(baseX + own.x, baseY + own.y);
   };
+  auto leave = [&] {  // the end of a group's calls
+    if (group < 0) return;
+    const Group& g = groups_[size_t(group)];
+    if (g.motion.tiledX || g.motion.tiledY) drawRepeats(target, g);
+    group = -1;
+  };
   for (size_t n = 0; n < used_; ++n) {
     const Call& c = calls_[n];
-    if (c.op == Op::Offset || c.op == Op::Gui) {
-      if (c.op == Op::Gui) {
-        target.beginGui();
-        gui = true;
-        baseX = baseY = 0;
-      } else {
-        baseX = c.x - (gui ? 0 : view.x);
-        baseY = c.y - (gui ? 0 : view.y);
+    if (c.op == Op::Gui) {
+      leave();
+      target.beginGui();
+      gui = true;
+      baseX = baseY = 0;
+      place(c.group);
+    } else if (c.op == Op::Offset) {
+      leave();
+      baseX = c.x - (gui ? 0 : view.x);
+      baseY = c.y - (gui ? 0 : view.y);
+      place(c.group);
+    } else {
+      if (c.group != group) {
+        leave();
+        place(c.group);
       }
-      place(c.group);
-      continue;
+      drawCall(target, c);
     }
-    if (c.group != group) {
-      const Group& last = group >= 0 ? groups_[size_t(group)] : groups_[0];
-      if (group >= 0 && (last.motion.tiledX || last.motion.tiledY)) drawRepeats(target, last);
-      place(c.group);
-    }
-    drawCall(target, c);
   }
-  if (group >= 0) {
-    const Group& last = groups_[size_t(group)];
-    if (last.motion.tiledX || last.motion.tiledY) drawRepeats(target, last);
-  }
+  leave();
   target.endFrame();
 }
 

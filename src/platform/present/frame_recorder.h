@@ -13,9 +13,9 @@
 namespace mv::present {
 
 // A move longer than this in one frame is a jump (a room start, a respawn, a teleport): the
-// thing is shown where it landed, never swept there. Play's fastest steps (running, falling,
-// a shot) stay well under it.
-constexpr double kLongestStep = 64;  // px
+// thing is shown where it landed, never swept there. The fastest steps of the game stay under
+// it: the map pointer's diagonal (71 px), the heroine's run and fall (at most about 36).
+constexpr double kLongestStep = 100;  // px
 
 class FrameRecorder : public Renderer {
  public:

@@ -3,6 +3,7 @@
 // before; jumps are shown where they land; the game itself never sees the display's rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -118,18 +119,20 @@ struct Logic {
   int sprite;           // her picture
 };
 
-// The city with a marker, on the loop, at `hz`.
+using Values = std::vector<std::pair<const char*, double>>;
+const Values kCity = {{"tutorialacabado", 1}, {"xciudad", kStartX}, {"yciudad", kStartY},
+                      {"saludactual", 100},   {"escudoactual", 100},  {"muerte", 0}};
+
+// A room of the game (the city unless told) with a marker, on the loop, at `hz`.
 struct CityOnLoop {
-  explicit CityOnLoop(int hz, std::vector<Action> script = {})
+  explicit CityOnLoop(int hz, std::vector<Action> script = {}, const char* roomName = "room_ciudad",
+                      const Values& values = kCity)
       : services(mvtest::tempDir() + "/services.ini"),
         recorder(target),
         world(mv::Platform{&recorder, &audio, &services}, mvtest::tempDir(), 3),
         screen(clock, hz, world, std::move(script)) {
-    for (auto [name, value] : std::vector<std::pair<const char*, double>>{
-             {"tutorialacabado", 1}, {"xciudad", kStartX}, {"yciudad", kStartY}, {"saludactual", 100},
-             {"escudoactual", 100}, {"muerte", 0}})
-      world.state.set(name, value);
-    EXPECT_TRUE(world.startRoom("room_ciudad"));
+    for (auto [name, value] : values) world.state.set(name, value);
+    EXPECT_TRUE(world.startRoom(roomName));
     world.create("prueba_marca", kMarkX, kMarkY);
     mark = mv::spriteId("spr_test_block");
   }
@@ -198,6 +201,26 @@ TEST(FrameLoop, At60EachFrameIsShownTwiceTheSecondTimeHalfWayAlongItsMoves) {
   EXPECT_GT(halfWays, 20) << "she ran and the view followed in most frames";
 }
 
+TEST(FrameLoop, TheMapsFastestScrollIsShownHalfWayToo) {
+  // Both arrows held: the pointer, and the view with it, goes 50 px right and 50 down a frame.
+  CityOnLoop c(60, {{2, mv::key::Right, Action::Down}, {2, mv::key::Down, Action::Down}}, "room_mapa",
+               {{"xmapa", 1000}, {"ymapa", 800}});
+  constexpr long kFrames = 12;
+  c.run(kFrames);
+  int diagonal = 0;
+  for (long n = 4; n < kFrames; ++n) {
+    const Logic &before = c.logic[size_t(n - 1)], &now = c.logic[size_t(n)];
+    const Drawn* m = nullptr;
+    for (const Drawn& d : c.pictures()[size_t(2 * n + 1)])
+      if (d.sprite == c.mark) m = &d;
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m->offX, (before.viewX + now.viewX) / 2, 1e-6) << n;
+    EXPECT_NEAR(m->offY, (before.viewY + now.viewY) / 2, 1e-6) << n;
+    if (now.viewX - before.viewX == 50 && now.viewY - before.viewY == 50) ++diagonal;
+  }
+  EXPECT_GT(diagonal, 4);
+}
+
 TEST(FrameLoop, AJumpIsShownWhereItLandsNeverSwept) {
   // Below the city she is put back at its start in her step: a jump of thousands of pixels.
   CityOnLoop c(60, runRight());
@@ -232,6 +255,41 @@ TEST(FrameLoop, ANewRoomIsShownAsItStandsInBothItsPictures) {
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].screenX(), b[i].screenX()) << i;
     EXPECT_EQ(a[i].screenY(), b[i].screenY()) << i;
+  }
+}
+
+TEST(FrameRecorder, ARepeatedLayerShownBetweenFramesLeavesNoEdgeBare) {
+  // A layer of 32 px repeats across a room whose view slides 10 px a frame, one way and then
+  // the other: every picture between two frames is covered from edge to edge.
+  mv::RecordingRenderer measure;
+  mv::present::FrameRecorder recorder(measure);
+  mv::SilentAudio audio;
+  mv::LocalServices services(mvtest::tempDir() + "/services.ini");
+  mv::World world(mv::Platform{&recorder, &audio, &services}, mvtest::tempDir());
+  mv::RoomData room;
+  room.name = "prueba_capas";
+  room.width = 6000;
+  mv::BackgroundLayer layer;
+  layer.sprite = mv::spriteId("spr_test_block");
+  layer.tileX = true;
+  room.layers.push_back(layer);
+  ASSERT_TRUE(world.startRoom(room));
+  world.viewFix(3000, 0);
+  PictureLog log;
+  for (int n = 0; n < 24; ++n) {
+    world.viewFix(world.view.x + (n < 12 ? 10 : -10), 0);
+    world.frame();
+    for (double t : {0.0, 0.5}) {
+      recorder.show(log, t);
+      std::vector<std::pair<double, double>> spans;
+      for (const Drawn& d : log.pictures.back()) spans.push_back({d.screenX(), d.screenX() + 32});
+      std::sort(spans.begin(), spans.end());
+      double covered = 0;  // the screen is covered from 0 to here
+      for (auto [from, to] : spans)
+        if (from <= covered) covered = std::max(covered, to);
+      EXPECT_GE(covered, mv::kGuiWidth) << "frame " << n << " at " << t;
+      EXPECT_LE(spans.front().first, 0) << "frame " << n << " at " << t;
+    }
   }
 }
 
