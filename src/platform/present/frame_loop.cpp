@@ -11,7 +11,9 @@ namespace mv::present {
 
 namespace {
 constexpr int64_t kMaxLag = kSecond / 4;  // after a longer stall the clock starts over
-constexpr int64_t kPictureTime = kSecond / kPaceWithoutRefresh;
+// A display that says presenting waits for its refresh but does not (its driver told not to)
+// is still held to this many pictures a second.
+constexpr int64_t kShortestPicture = kSecond / 240;
 }  // namespace
 
 int64_t SteadyClock::now() {
@@ -35,8 +37,8 @@ void FrameLoop::run(long frames) {
   stop_ = false;
   start_ = clock_.now();
   startFrame_ = stats_.frames;
-  int64_t pictureStart = start_;
-  long picture = 0;
+  pacedFrom_ = start_;
+  paced_ = 0;
   while (!stop_) {
     int64_t now = clock_.now();
     if (frames > 0 && stats_.frames >= frames && now >= dueAt(stats_.frames)) break;  // the last one shown
@@ -48,16 +50,24 @@ void FrameLoop::run(long frames) {
     }
     runFramesDue(now, frames);
     showPicture(now);
-    if (screen_.waitsForRefresh()) continue;
-    ++picture;
-    int64_t next = pictureStart + picture * kPictureTime;
-    now = clock_.now();
-    if (now - next > kMaxLag) {
-      pictureStart = now;
-      picture = 0;
-    } else if (next > now) {
-      clock_.sleepUntil(next);
-    }
+    waitForNextPicture(now);
+  }
+}
+
+// Presenting waits for the display's refresh; otherwise the loop waits for the next 60th of
+// a second (counted from its start, so it never drifts).
+void FrameLoop::waitForNextPicture(int64_t began) {
+  if (screen_.waitsForRefresh()) {
+    if (clock_.now() < began + kShortestPicture) clock_.sleepUntil(began + kShortestPicture);
+    return;
+  }
+  int64_t next = pacedFrom_ + ++paced_ * kSecond / kPaceWithoutRefresh;
+  int64_t now = clock_.now();
+  if (now - next > kMaxLag) {
+    pacedFrom_ = now;
+    paced_ = 0;
+  } else if (next > now) {
+    clock_.sleepUntil(next);
   }
 }
 

@@ -70,6 +70,7 @@ class FrameLoop {
   int64_t dueAt(long frame) const;
   void runFramesDue(int64_t now, long limit);
   void showPicture(int64_t now);
+  void waitForNextPicture(int64_t began);
 
   World& world_;
   FrameRecorder& recorder_;
@@ -79,6 +80,8 @@ class FrameLoop {
   Stats stats_;
   int64_t start_ = 0;  // when logic frame `startFrame_` was due
   long startFrame_ = 0;
+  int64_t pacedFrom_ = 0;  // pictures paced by the loop: when the count began, and how many
+  long paced_ = 0;
   bool stop_ = false;
 };
 

@@ -75,7 +75,8 @@ struct Action {
   enum { Down, Up, Tap } what;
 };
 
-// A display refreshing `hz` times a second whose present() waits for the refresh.
+// A display refreshing `hz` times a second whose present() waits for the refresh; at 0 Hz,
+// one whose present() does not wait (the loop paces itself).
 class StubScreen : public mv::present::Screen {
  public:
   StubScreen(StubClock& clock, int hz, mv::World& world, std::vector<Action> script)
@@ -99,8 +100,10 @@ class StubScreen : public mv::present::Screen {
     return true;
   }
   mv::Renderer& renderer() override { return log; }
-  void present() override { clock_.set(++refreshes_ * kSecond / hz_); }
-  bool waitsForRefresh() const override { return true; }
+  void present() override {
+    if (hz_ > 0) clock_.set(++refreshes_ * kSecond / hz_);
+  }
+  bool waitsForRefresh() const override { return hz_ > 0; }
 
   PictureLog log;
 
@@ -314,7 +317,7 @@ TEST(FrameLoop, TheGameIsTheSameWhateverTheDisplaysRate) {
   constexpr long kFrames = 90;
   std::map<int, std::string> states;
   std::map<int, long> pictures;
-  for (int hz : {30, 60, 144}) {
+  for (int hz : {30, 60, 144, 0}) {
     CityOnLoop c(hz, script);
     c.run(kFrames);
     states[hz] = gameState(c.world);
@@ -322,8 +325,10 @@ TEST(FrameLoop, TheGameIsTheSameWhateverTheDisplaysRate) {
   }
   EXPECT_EQ(states[60], states[30]);
   EXPECT_EQ(states[144], states[30]);
+  EXPECT_EQ(states[0], states[30]);
   EXPECT_EQ(pictures[30], kFrames);
   EXPECT_EQ(pictures[60], 2 * kFrames);
+  EXPECT_EQ(pictures[0], 2 * kFrames) << "paced at 60 when presenting does not wait";
   EXPECT_NEAR(double(pictures[144]), kFrames * 144.0 / 30, 5);
 
   // The taps were seen: without them she never leaves the ground.
