@@ -44,11 +44,6 @@ void FrameRecorder::beginFrame(Color clear) {
 void FrameRecorder::endFrame() {
   recording_ = false;
   finished_ = true;
-  still_ = std::hypot(viewDx_, viewDy_) > kLongestStep || (viewDx_ == 0 && viewDy_ == 0);
-  for (const Group& g : groups_) {
-    bool moves = (g.motion.dx != 0 || g.motion.dy != 0) && std::hypot(g.motion.dx, g.motion.dy) <= kLongestStep;
-    if (moves && g.end > g.first) still_ = false;
-  }
 }
 
 void FrameRecorder::setOffset(double dx, double dy) {

@@ -46,8 +46,6 @@ class FrameRecorder : public Renderer {
   // Draws the last whole frame onto `target`, beginFrame to endFrame, at `t` of the way from
   // the frame before it (0) to it (1).
   void show(Renderer& target, double t) const;
-  // Whether the last frame, shown at any `t`, is the same picture (nothing in it moved).
-  bool still() const { return still_; }
 
  private:
   enum class Op : uint8_t { Offset, Gui, Sprite, Text, RimmedText, Rect, RoundRect };
@@ -79,7 +77,7 @@ class FrameRecorder : public Renderer {
   std::vector<Group> groups_;
   Color clear_ = kBlack;
   double viewDx_ = 0, viewDy_ = 0;
-  bool recording_ = false, finished_ = false, still_ = true;
+  bool recording_ = false, finished_ = false;
 };
 
 }  // namespace mv::present
