@@ -119,6 +119,69 @@ void printInstruments() {
   }
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Stretches of a track's form played by one letter.
+std::vector<std::pair<double, double>> stretchesOf(const std::vector<synth::Section>& form, char letter) {
+  std::vector<std::pair<double, double>> out;
+  for (const auto& s : form)
+    if (s.letter == letter) out.push_back({s.start, s.start + s.seconds});
+  return out;
+}
+
+// Width and shape of every track: its stereo image, its loudness range and its sections'
+// loudness, the breakdown against the main section.
+void printShape(const std::vector<Built>& sounds) {
+  std::printf("\nMusic's width and shape: L/R correlation, side/mid dB, mono sum against stereo dB, loudness range LU, "
+              "breakdown under the main section dB, each section's loudness dB\n");
+  std::vector<double> ranges;
+  for (const Built& b : sounds) {
+    if (!b.music) continue;
+    soundcheck::Image im = soundcheck::stereoImage(b.pcm);
+    double range = soundcheck::loudnessRange(b.pcm);
+    ranges.push_back(range);
+    std::vector<synth::Section> form = synth::formOf(b.recipe);
+    std::string sections;
+    for (const auto& s : form) {
+      char text[32];
+      std::snprintf(text, sizeof text, " %c%.1f", s.letter, soundcheck::loudnessOver(b.pcm, {{s.start, s.start + s.seconds}}));
+      sections += text;
+    }
+    auto breakdown = stretchesOf(form, 'X'), main = stretchesOf(form, 'A');
+    double under = breakdown.empty() || main.empty() ? 0
+                                                    : soundcheck::loudnessOver(b.pcm, main) - soundcheck::loudnessOver(b.pcm, breakdown);
+    std::printf("  %-26s %.3f %6.1f %+5.1f %5.1f %5.1f %s\n", b.id.c_str(), im.correlation, im.sideOverMid, im.monoLoss,
+                range, under, sections.c_str());
+  }
+  std::printf("  median loudness range %.1f LU\n", median(ranges));
+}
+
+// Each effect's nearest other effect by the mean log-mel spectrum.
+void printNearest(const std::vector<Built>& sounds) {
+  std::printf("\nNearest other effect by the mean log-mel spectrum, rms difference dB\n");
+  std::vector<std::pair<const Built*, std::vector<double>>> mels;
+  for (const Built& b : sounds)
+    if (!b.music) mels.push_back({&b, soundcheck::meanLogMel(b.pcm)});
+  std::vector<double> nearest;
+  for (const auto& [b, mel] : mels) {
+    const Built* best = nullptr;
+    double distance = 1e9;
+    for (const auto& [other, otherMel] : mels) {
+      if (other == b) continue;
+      double d = soundcheck::melDistance(mel, otherMel);
+      if (d < distance) distance = d, best = other;
+    }
+    if (!best) continue;
+    nearest.push_back(distance);
+    std::printf("  %-26s %-26s %5.1f\n", b->id.c_str(), best->id.c_str(), distance);
+  }
+  std::printf("  median %.1f dB\n", median(nearest));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +228,8 @@ int main(int argc, char** argv) {
                 100 * soundcheck::loudWholeSeconds(b.pcm, kLoudSecond), 100 * inScale(score), distinct, form.c_str());
     musicLoud.push_back(b.loudness);
   }
+
+  printShape(sounds);
   double musicMean = 0;
   for (double l : musicLoud) musicMean += l;
   musicMean /= std::max<size_t>(1, musicLoud.size());
@@ -188,6 +253,7 @@ int main(int argc, char** argv) {
   }
 
   printInstruments();
+  printNearest(sounds);
 
   std::printf("\nClosest pairs of effects: spectrum (dB rms over bands), envelope (mean difference), length ratio\n");
   std::vector<std::pair<const Built*, soundcheck::Print>> prints;

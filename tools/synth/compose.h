@@ -24,6 +24,13 @@ struct Score {
   std::vector<ScoreNote> notes;
 };
 
+// A track's form as played: each section's letter, start and length in seconds.
+struct Section {
+  char letter = 'A';
+  double start = 0, seconds = 0;
+};
+std::vector<Section> formOf(const nlohmann::json& recipe);
+
 using Stereo = std::array<Buffer, 2>;
 
 // `seconds` long, exactly. A track is a loop: its end runs on into its start. A track's

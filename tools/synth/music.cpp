@@ -603,6 +603,19 @@ void wrapTail(Buffer& b, size_t total) {
 
 }  // namespace
 
+std::vector<Section> formOf(const nlohmann::json& recipe) {
+  Song s = readSong(recipe);
+  std::vector<Section> out;
+  double at = 0;
+  for (char c : s.form) {
+    if (!s.sections.count(c)) continue;
+    double len = s.barsOf(c) * s.barSeconds();
+    out.push_back({c, at, len});
+    at += len;
+  }
+  return out;
+}
+
 bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std::string* error, Score* score) {
   Song s = readSong(recipe);
   double barSeconds = s.barSeconds();
