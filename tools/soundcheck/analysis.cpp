@@ -144,41 +144,6 @@ void fft(std::vector<std::complex<double>>& a) {
   }
 }
 
-// The K-weighted power of each frame of a loop (the channels summed), the filters run round
-// the loop twice so that its start hears its end.
-std::vector<double> weightedPower(const Pcm& p) {
-  size_t n = p.frames();
-  std::vector<double> power(n);
-  for (const auto& c : p.ch) {
-    std::vector<float> twice(c);
-    twice.insert(twice.end(), c.begin(), c.end());
-    std::vector<float> w = kWeighted(twice, p.rate);
-    for (size_t i = 0; i < n; ++i) power[i] += double(w[n + i]) * w[n + i];
-  }
-  return power;
-}
-
-// Mean power of the windows of `window` frames, one every `hop` frames, that lie between `from`
-// and `to` (`to` may pass the end: a window runs round the loop into its start).
-std::vector<double> windowPowers(const std::vector<double>& power, size_t window, size_t hop, size_t from, size_t to) {
-  size_t n = power.size();
-  std::vector<double> prefix(n + 1);
-  for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + power[i];
-  auto sum = [&](size_t a, size_t len) {  // frames a .. a + len, round the loop
-    double s = 0;
-    a %= n;
-    while (len > 0) {
-      size_t take = std::min(len, n - a);
-      s += prefix[a + take] - prefix[a];
-      len -= take, a = 0;
-    }
-    return s;
-  };
-  std::vector<double> out;
-  for (size_t start = from; start + window <= to; start += hop) out.push_back(sum(start, window) / double(window));
-  return out;
-}
-
 double gatedLoudness(const std::vector<double>& powers) {
   auto gatedMean = [&](double gate) {
     double sum = 0;
@@ -403,11 +368,58 @@ Image stereoImage(const Pcm& p) {
   return im;
 }
 
+std::vector<double> weightedPower(const Pcm& p) {
+  size_t n = p.frames();
+  std::vector<double> power(n);
+  for (const auto& c : p.ch) {
+    std::vector<float> twice(c);
+    twice.insert(twice.end(), c.begin(), c.end());
+    std::vector<float> w = kWeighted(twice, p.rate);
+    for (size_t i = 0; i < n; ++i) power[i] += double(w[n + i]) * w[n + i];
+  }
+  return power;
+}
+
+LoopPower::LoopPower(const std::vector<double>& power, int rate) : rate_(rate), prefix_(power.size() + 1) {
+  for (size_t i = 0; i < power.size(); ++i) prefix_[i + 1] = prefix_[i] + power[i];
+}
+
+std::vector<double> LoopPower::windows(size_t window, size_t hop, size_t from, size_t to) const {
+  size_t n = prefix_.size() - 1;
+  std::vector<double> out;
+  if (n == 0 || window == 0 || hop == 0) return out;
+  auto sum = [&](size_t a, size_t len) {  // frames a .. a + len, round the loop
+    double s = 0;
+    a %= n;
+    while (len > 0) {
+      size_t take = std::min(len, n - a);
+      s += prefix_[a + take] - prefix_[a];
+      len -= take, a = 0;
+    }
+    return s;
+  };
+  for (size_t start = from; start + window <= to; start += hop) out.push_back(sum(start, window) / double(window));
+  return out;
+}
+
+double LoopPower::loudnessOver(const std::vector<std::pair<double, double>>& stretches) const {
+  size_t n = prefix_.size() - 1;
+  if (n == 0) return kSilence;
+  size_t block = size_t(kBlockSeconds * rate_);
+  std::vector<double> blocks;
+  for (auto [from, to] : stretches) {
+    size_t a = std::min(n - 1, size_t(std::max(0.0, from) * rate_)), b = std::min(n, size_t(std::max(0.0, to) * rate_));
+    std::vector<double> w = windows(block, block / kBlockOverlap, a, b);
+    blocks.insert(blocks.end(), w.begin(), w.end());
+  }
+  return gatedLoudness(blocks);
+}
+
 double loudnessRange(const Pcm& p) {
   size_t n = p.frames();
   size_t window = size_t(kShortTermSeconds * p.rate), hop = size_t(kShortTermHop * p.rate);
   if (n < window || hop == 0) return 0;
-  std::vector<double> powers = windowPowers(weightedPower(p), window, hop, 0, n + window - 1);
+  std::vector<double> powers = LoopPower(weightedPower(p), p.rate).windows(window, hop, 0, n + window - 1);
   std::vector<double> kept;
   double sum = 0;
   for (double w : powers)
@@ -423,16 +435,7 @@ double loudnessRange(const Pcm& p) {
 }
 
 double loudnessOver(const Pcm& p, const std::vector<std::pair<double, double>>& stretches) {
-  size_t n = p.frames();
-  if (n == 0) return kSilence;
-  std::vector<double> power = weightedPower(p), blocks;
-  size_t block = size_t(kBlockSeconds * p.rate);
-  for (auto [from, to] : stretches) {
-    size_t a = std::min(n - 1, size_t(std::max(0.0, from) * p.rate)), b = std::min(n, size_t(std::max(0.0, to) * p.rate));
-    std::vector<double> w = windowPowers(power, block, block / kBlockOverlap, a, b);
-    blocks.insert(blocks.end(), w.begin(), w.end());
-  }
-  return gatedLoudness(blocks);
+  return LoopPower(weightedPower(p), p.rate).loudnessOver(stretches);
 }
 
 std::vector<double> meanLogMel(const Pcm& p) {

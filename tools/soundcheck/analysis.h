@@ -87,6 +87,24 @@ double loudnessRange(const Pcm& p);
 // the filters run on from before each.
 double loudnessOver(const Pcm& p, const std::vector<std::pair<double, double>>& stretches);
 
+// The K-weighted power of each frame of a loop, the channels summed (the filters run round the
+// loop twice so that its start hears its end).
+std::vector<double> weightedPower(const Pcm& p);
+// That power, summed for windows of it.
+class LoopPower {
+ public:
+  LoopPower(const std::vector<double>& power, int rate);
+  // Mean power of the windows of `window` frames, one every `hop` frames, that lie between
+  // `from` and `to` (`to` may pass the end: a window runs round the loop into its start).
+  std::vector<double> windows(size_t window, size_t hop, size_t from, size_t to) const;
+  // As the free function above.
+  double loudnessOver(const std::vector<std::pair<double, double>>& stretches) const;
+
+ private:
+  int rate_;
+  std::vector<double> prefix_;
+};
+
 // A sound's mel spectrum in dB (40 bands from 40 Hz to 16 kHz, the power of its short frames
 // averaged), its mean over the bands taken out; and the rms difference of two of those in dB:
 // how far apart two sounds are in timbre, whatever their level and envelope.
