@@ -49,7 +49,8 @@ void masterMusic(Stereo& s, double ceiling);
 bool writeWav(const std::string& path, const Buffer& b);
 bool writeOgg(const std::string& path, const Stereo& s, uint32_t serial);
 // A track mastered and written. The encoder can overshoot the limiter on dense highs: the file
-// is read back and, where a peak passes the track's ceiling, mastered again under a lower one.
+// is read back and, where a peak passes the track's ceiling by more than a little, mastered
+// again under a lower one.
 bool writeMusic(const std::string& path, const Stereo& track, uint32_t serial);
 
 }  // namespace synth

@@ -31,6 +31,7 @@ constexpr double kLimiterRelease = 0.08;     // seconds to recover most of the g
 constexpr int kLoudnessPasses = 3;           // normalise, limit, measure again
 constexpr float kVorbisQuality = 0.3f;       // about 110 kbit/s for stereo at 44.1 kHz
 constexpr int kEncodeTries = 4;              // a track mastered again under a lower ceiling at most this often
+constexpr double kEncodeOvershoot = 1.05;    // a decoded peak this far over the ceiling stands (the sum stays under 1)
 constexpr int kVorbisChunk = 4096;
 
 // A one-pole DC blocker. Round a loop it runs twice, the first time only to settle.
@@ -133,7 +134,7 @@ bool writeMusic(const std::string& path, const Stereo& track, uint32_t serial) {
     soundcheck::Pcm decoded;
     if (!soundcheck::readSound(path, &decoded)) return false;
     double peak = soundcheck::peak(decoded);
-    if (peak <= kMusicCeiling) return true;
+    if (peak <= kMusicCeiling * kEncodeOvershoot) return true;
     ceiling *= kMusicCeiling / peak;
   }
   return true;  // the last try stands: a little over the ceiling, still far under full scale
