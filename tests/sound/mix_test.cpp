@@ -173,6 +173,34 @@ TEST(BuiltMusicShape, TracksRiseAndFallWithTheBreakdownUnderTheMainSection) {
   EXPECT_GE(ranges[ranges.size() / 2], kMedianRange);
 }
 
+// Each part of every track on its own, played through two bars of breakdown into two of the
+// last statement (so that every part sounds, the tune's double among them): none loses more in
+// the mono sum than the track may.
+TEST(BuiltMusicShape, EveryPartOfEveryTrackHoldsUpInMono) {
+  for (const Built& b : built()) {
+    if (!b.music) continue;
+    nlohmann::json recipe = recipeOf(b.name);
+    for (const char* letter : {"X", "A"}) {
+      std::vector<int> chords = recipe["sections"][letter];
+      recipe["sections"][letter] = std::vector<int>(chords.begin(), chords.begin() + 2);
+    }
+    recipe["form"] = "XA";
+    recipe["repeats"] = {{"X", 1}, {"A", 1}};
+    double seconds = 0;
+    for (const synth::Section& s : synth::formOf(recipe)) seconds += s.seconds;
+    synth::Score score;
+    score.keepParts = true;
+    synth::Stereo track;
+    std::string error;
+    ASSERT_TRUE(synth::renderMusic(recipe, seconds, &track, &error, &score)) << b.name << ": " << error;
+    EXPECT_TRUE(score.parts.count("double") && score.parts.count("reverb")) << b.name;
+    for (const auto& [part, stem] : score.parts) {
+      soundcheck::Pcm p{synth::kRate, 2, {stem[0], stem[1]}};
+      EXPECT_GE(soundcheck::stereoImage(p).monoLoss, -kMostMonoLoss) << b.name << ": the " << part << " thins out in mono";
+    }
+  }
+}
+
 TEST(BuiltSoundLevels, EveryEffectDiffersInTimbreFromItsNearestOther) {
   std::vector<std::pair<std::string, std::vector<double>>> mels;
   for (const Built& b : built())
