@@ -156,6 +156,15 @@ double gatedLoudness(const std::vector<double>& powers) {
   return gatedMean(std::max(kAbsoluteGate, ungated + kRelativeGate));
 }
 
+// The spectrum of `n` samples from `start` under a Hann window (zeros past the end).
+std::vector<std::complex<double>> frameSpectrum(const std::vector<float>& x, size_t start, size_t n) {
+  std::vector<std::complex<double>> a(n);
+  for (size_t k = 0; k < n && start + k < x.size(); ++k)
+    a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
+  fft(a);
+  return a;
+}
+
 double melOf(double hz) { return 2595 * std::log10(1 + hz / 700); }
 
 }  // namespace
@@ -324,10 +333,7 @@ Print printOf(const Pcm& p) {
   const double lo = kLowestBand, hi = std::min(kHighestBand, p.rate / 2.0);
   const size_t n = kBandFrame;
   for (size_t start = 0; start < x.size(); start += n) {
-    std::vector<std::complex<double>> a(n);
-    for (size_t k = 0; k < n && start + k < x.size(); ++k)
-      a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
-    fft(a);
+    std::vector<std::complex<double>> a = frameSpectrum(x, start, n);
     for (size_t k = 1; k < n / 2; ++k) {
       double f = double(k) * p.rate / double(n);
       if (f < lo || f >= hi) continue;
@@ -447,10 +453,7 @@ std::vector<double> meanLogMel(const Pcm& p) {
   for (size_t k = 0; k < edges.size(); ++k) edges[k] = lo + (hi - lo) * double(k) / double(edges.size() - 1);
   std::vector<double> bands(kMelBands, 1e-30);
   for (size_t start = 0; start < x.size(); start += kMelHop) {
-    std::vector<std::complex<double>> a(n);
-    for (size_t k = 0; k < n && start + k < x.size(); ++k)
-      a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
-    fft(a);
+    std::vector<std::complex<double>> a = frameSpectrum(x, start, n);
     for (size_t k = 1; k < n / 2; ++k) {
       double m = melOf(double(k) * p.rate / double(n));
       for (int b = 0; b < kMelBands; ++b) {
