@@ -48,3 +48,10 @@ if(_mv_count GREATER 0)
     list(APPEND MV_SPRITE_OUTPUTS ${_png})
   endforeach()
 endif()
+
+# The painters' modules: no import circle, and every family the table names has a painter.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME Painters.ModulesImportNoCircleAndRegisterEveryFamily
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/art/painter_modules.py)
+endif()

@@ -135,7 +135,7 @@ class Bot {
 
   bool touchingAny(const mv::game::Miravela& h, const char* kind) const {
     for (mv::Instance* i : g_.w().all(kind))
-      if (h.touching(*i)) return true;
+      if (mv::game::touchesHeroine(*i, h)) return true;
     return false;
   }
 
@@ -326,7 +326,7 @@ class Bot {
     if (step_ == 0 || std::fabs(route_.steps[step_ - 1].top - feet(h)) > 2) return nullptr;
     double landed = route_.steps[step_ - 1].to;
     for (mv::Instance* c : g_.w().all("niveles_cono"))
-      if (std::fabs(c->y + kConeFeet - feet(h)) <= 2 && c->x >= landed && c->x < h.x && !h.touching(*c)) return c;
+      if (std::fabs(c->y + kConeFeet - feet(h)) <= 2 && c->x >= landed && c->x < h.x && !mv::game::touchesHeroine(*c, h)) return c;
     return nullptr;
   }
 

@@ -11,7 +11,7 @@ sys.path.insert(0, HERE)
 
 import manifest  # noqa: E402
 from table import SPRITES  # noqa: E402
-from painters import PAINTERS, placeholder  # noqa: E402
+from families import PAINTERS, placeholder  # noqa: E402
 import svg  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))

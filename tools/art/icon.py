@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import svg  # noqa: E402
-from painters import PAINTERS  # noqa: E402
+from families import PAINTERS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SIZE = 256
@@ -23,6 +23,9 @@ class Frame:
 
     def __init__(self, w, h):
         self.w, self.h = w, h
+
+    def get(self, key, default=None):
+        return default
 
 
 def icon():

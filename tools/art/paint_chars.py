@@ -732,6 +732,12 @@ def paint_hero_face(p, f):
         out.append(path("M 88 116 Q 100 126 112 116", None, sw=3))
     out.append(circle(146, 112, 5, "#ffd23f", sw=2))
     body = "".join(out)
+    ring = p.get("ring")
+    if ring:
+        # Framed by a ring: the bust ends on the ring's inner edge, about the frame's centre.
+        clip = "bust%d" % f
+        body = ('<clipPath id="%s"><circle cx="100" cy="100" r="%s"/></clipPath><g clip-path="url(#%s)">%s</g>'
+                % (clip, svg.f2(ring / s), clip, body))
     return group(body, transform="scale(%s)" % svg.f2(s)) if s != 1 else body
 
 

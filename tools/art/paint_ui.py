@@ -69,8 +69,22 @@ def paint_round_button(p, f):
         # the keyboard key in a small corner badge
         out.append(circle(w - 18, w - 18, 14, "#ffffff", sw=2.5))
         out.append(text(w - 18, w - 17, p.text, 17, fill=INK))
+    elif p.get("glyph"):
+        out.append(sign_glyph(p.glyph, c, c, r))
     else:
         out.append(text(c, c + 1, p.text, r * 1.05, fill="#ffffff", stroke=INK, sw=max(3, r / 8)))
+    return "".join(out)
+
+
+def sign_glyph(kind, cx, cy, r):
+    """A plus or minus drawn as bars centred on the circle's face (a font's + and - sit on
+    its own axis, off the face's middle)."""
+    half, bar = r * 0.48, r * 0.26
+    bars = [((cx - half, cy), (cx + half, cy))]
+    if kind == "plus":
+        bars.append(((cx, cy - half), (cx, cy + half)))
+    out = [line(a[0], a[1], b[0], b[1], sw=bar + 5) for a, b in bars]
+    out += [line(a[0], a[1], b[0], b[1], stroke="#ffffff", sw=bar) for a, b in bars]
     return "".join(out)
 
 
@@ -183,12 +197,13 @@ BADGE_PLATE_LOW = "#86cdf5"    # and its lower, deeper part
 @painter("badge_frame")
 def paint_badge_frame(p, f):
     shine = [0, 30, 60, 90][f % 4]
+    c, r = p.w / 2, p.ring
     # An opaque plate fills the ring, so the scenery behind never shows through her face.
-    out = [circle(85, 85, 76, BADGE_PLATE, stroke=None), circle(85, 97, 62, BADGE_PLATE_LOW, stroke=None),
-           circle(85, 85, 76, None, stroke=INK, sw=16), circle(85, 85, 76, None, stroke="#ffd23f", sw=10),
-           circle(85, 85, 72, None, stroke="#fff3b0", sw=2)]
+    out = [circle(c, c, r, BADGE_PLATE, stroke=None), circle(c, c + 12, r - 14, BADGE_PLATE_LOW, stroke=None),
+           circle(c, c, r, None, stroke=INK, sw=p.ink), circle(c, c, r, None, stroke="#ffd23f", sw=p.ink - 6),
+           circle(c, c, r - 4, None, stroke="#fff3b0", sw=2)]
     a = math.radians(200 + shine)
-    out.append(circle(85 + 76 * math.cos(a), 85 + 76 * math.sin(a), 4, "#ffffff", stroke=None))
+    out.append(circle(c + r * math.cos(a), c + r * math.sin(a), 4, "#ffffff", stroke=None))
     out.append(poly(star(85, 12, 14, 6), "#ff4f9a", sw=2.5))
     return "".join(out)
 
@@ -288,28 +303,57 @@ def paint_field_frame(p, f):
     return "".join(out)
 
 
+SCREEN_VEIL, SCREEN_VEIL_ALPHA = "#0b1226", 0.35  # dims the tabs behind the page
+SCREEN_STAR = 10  # the corner stars' radius, on the corners of the inner gold line
+# The gold line runs inlaid in the navy border, so what stands near the panel's edge (the step
+# selectors, the buttons and the boxes of the bottom row) stays off it.
+SCREEN_GOLD_INSET, SCREEN_GOLD_W = 6, 4
+
+
 @painter("screen_frame")
 def paint_screen_frame(p, f):
-    w, h = p.w, p.h
+    """The page's frame, on the panel's rectangle (`panel`: x, y, w, h in the picture). The
+    picture reaches up over the tab strip: a veil round the panel dims the tabs that the page
+    covers (every tab but the open page's, which is drawn in front of it)."""
+    px, py, w, h = p.panel
     # A deep navy wash over the panel's blue fill, so it reads as a calm dark blue.
     out = [rect(0, 0, w, h, "#33446e", r=10, stroke=None, opacity=0.85),
-           ring_rect(w, h, "#1e3a8a", width=12, r=14), ring_rect(w, h, "#ffd23f", width=4, r=10, inset=14)]
-    for x, y in ((24, 24), (w - 24, 24), (24, h - 24), (w - 24, h - 24)):
-        out.append(poly(star(x, y, 16, 7), "#ffd23f", sw=2.5))
-    return "".join(out)
+           ring_rect(w, h, "#1e3a8a", width=12, r=14),
+           ring_rect(w, h, "#ffd23f", width=SCREEN_GOLD_W, r=10, inset=SCREEN_GOLD_INSET)]
+    # The stars sit on the gold line's corners, within the border.
+    gold = SCREEN_GOLD_INSET + SCREEN_GOLD_W / 2 + 1.5
+    for x, y in ((gold, gold), (w - gold, gold), (gold, h - gold), (w - gold, h - gold)):
+        out.append(poly(star(x, y, SCREEN_STAR, SCREEN_STAR * 0.44), "#ffd23f", sw=2))
+    veil = '<path d="%s %s" fill="%s" fill-rule="evenodd" opacity="%s"/>' % (
+        rrect_d(0, 0, p.w, p.h, 0), rrect_d(px, py, w, h, 10), SCREEN_VEIL, svg.f2(SCREEN_VEIL_ALPHA))
+    return veil + group("".join(out), transform="translate(%s %s)" % (svg.f2(px), svg.f2(py)))
+
+
+TAB_FACE, TAB_RIM = "#3b63c4", "#1e3a8a"
+PAGE_FACE = "#2b3983"  # the page's blue as drawn: its fill under the frame's navy wash
 
 
 @painter("tab_back")
 def paint_tab_back(p, f):
     """A tab wider than the tabs' spacing, so neighbours overlap and the tab drawn in front (the
-    open page's) shows whole, casting a shadow on both of its neighbours."""
-    w, h, s = p.w, p.h, p.shadow
+    open page's) shows whole, casting a shadow on both of its neighbours. Below its body
+    (`body` px tall, down to the page's top edge) it runs on over the page's top border, its
+    face fading into the page's blue: the page covers that part of every tab behind it, and the
+    open page's tab, drawn in front of the page, flows into it."""
+    w, h, s, body = p.w, p.h, p.shadow, p.body
     a, b = s, w - s
-    return (rect(a - s + 2, 6, b - a + 2 * s - 4, h - 4, "#000000", r=20, stroke=None, opacity=0.35) +
-            path("M %d %d L %d 18 Q %d 4 %d 4 L %d 4 Q %d 4 %d 18 L %d %d Z" % (
-                a + 4, h - 2, a + 4, a + 4, a + 18, b - 18, b - 4, b - 4, b - 4, h - 2), "#1e3a8a", sw=3) +
-            path("M %d %d L %d 20 Q %d 10 %d 10 L %d 10 Q %d 10 %d 20 L %d %d Z" % (
-                a + 10, h - 2, a + 10, a + 10, a + 20, b - 20, b - 10, b - 10, b - 10, h - 2), "#3b63c4", stroke=None) +
+    grad = "tabflow%d" % f
+    fade = (body - 10) / (h - 10)  # where the face starts to fade, on the face's height
+    sides = "M %d %d L %d 18 Q %d 4 %d 4 L %d 4 Q %d 4 %d 18 L %d %d" % (
+        a + 4, h, a + 4, a + 4, a + 18, b - 18, b - 4, b - 4, b - 4, h)
+    face = "M %d %d L %d 20 Q %d 10 %d 10 L %d 10 Q %d 10 %d 20 L %d %d Z" % (
+        a + 10, h, a + 10, a + 10, a + 20, b - 20, b - 10, b - 10, b - 10, h)
+    return ('<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="%s" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
+            % (grad, svg.f2(fade), TAB_FACE, PAGE_FACE) +
+            rect(a - s + 2, 6, b - a + 2 * s - 4, body - 4, "#000000", r=20, stroke=None, opacity=0.35) +
+            path(sides + " Z", TAB_RIM, stroke=None) + path(sides, None, sw=3) +
+            path(face, "url(#%s)" % grad, stroke=None) +
             rect(a + 14, 14, b - a - 28, 10, "#6f8fe0", r=5, stroke=None))
 
 
@@ -318,29 +362,41 @@ def tab_icon(icon, x, y, s=1.0):
         return circle(x, y - 4 * s, 6 * s, "#ffd23f", sw=2) + path("M %s %s a %s %s 0 0 1 %s 0 Z" % (
             svg.f2(x - 10 * s), svg.f2(y + 10 * s), svg.f2(10 * s), svg.f2(9 * s), svg.f2(20 * s)), "#ffd23f", sw=2)
     if icon == "vidaescudo":
-        return heart(x, y, 9 * s, "#ff5252")
+        return heart(x, y + 3 * s, 9 * s, "#ff5252")
     if icon == "poder":
         return poly([(x + 3 * s, y - 12 * s), (x - 7 * s, y + 2 * s), (x, y + 2 * s), (x - 3 * s, y + 12 * s),
                      (x + 8 * s, y - 3 * s), (x + 1 * s, y - 3 * s)], "#ffd23f", sw=2)
     if icon == "reliquias":
         return poly([(x, y - 11 * s), (x + 10 * s, y), (x, y + 11 * s), (x - 10 * s, y)], "#7ee8fa", sw=2)
     if icon == "artefactos":
-        return shield(x, y, 10 * s, "#b388ff")
+        return shield(x, y - 1.5 * s, 10 * s, "#b388ff")
     if icon == "estadisticas":
         return (rect(x - 10 * s, y, 5 * s, 10 * s, "#2ecc71", sw=1.5) + rect(x - 3 * s, y - 6 * s, 5 * s, 16 * s, "#ffd23f", sw=1.5) +
                 rect(x + 4 * s, y - 11 * s, 5 * s, 21 * s, "#ff5252", sw=1.5))
     if icon == "trofeos":
-        return trophy(x, y, 0.22 * s)
+        return trophy(x, y + 0.3 * s, 0.14 * s)
     if icon == "ajustes":
         return gear(x, y, 10 * s)
     return ""
 
 
+TAB_NAME_SIZE = 16                   # one size for every tab's name
+TAB_ICON_Y, TAB_NAME_BASE = 40, 70   # the icon's middle and the name's baseline, in the label
+
+
+def on_baseline(x, baseline, s, size, **k):
+    """A text standing on its baseline (rather than on the middle of its font's box, which
+    renderers place differently)."""
+    return text(x, baseline, s, size, **k).replace('dominant-baseline="central"', 'dominant-baseline="alphabetic"')
+
+
 @painter("tab_label")
 def paint_tab_label(p, f):
-    w, h = p.w, p.h
-    return tab_icon(p.icon, 26, h / 2 + 4, 1.1) + text(w / 2 + 14, h / 2 + 4, p.text, 17 if len(p.text) < 9 else 14,
-                                                        fill="#ffffff", stroke=INK, sw=4)
+    """The icon above the tab's name, both centred on the tab's face. `lift` raises the label
+    within its picture where the game draws the picture lower."""
+    w, up = p.w, p.get("lift", 0)
+    return (tab_icon(p.icon, w / 2, TAB_ICON_Y - up, 1.0) +
+            on_baseline(w / 2, TAB_NAME_BASE - up, p.text, TAB_NAME_SIZE, fill="#ffffff", stroke=INK, sw=4))
 
 
 def heart(x, y, r, col):

@@ -1,4 +1,7 @@
-"""The painter registry: each painter draws one frame of a picture family."""
+"""The painter registry: each painter draws one frame of a picture family.
+
+The families register themselves here when imported; families.py imports them all.
+"""
 import svg
 
 PAINTERS = {}
@@ -15,9 +18,3 @@ def placeholder(p, f):
     return (svg.rect(1, 1, p.w - 2, p.h - 2, "#ff00ff", r=6, sw=2) +
             svg.text(p.w / 2, p.h / 2, p.name[4:], min(p.h / 3, p.w / 8), fill="#ffffff"))
 
-
-# The families register themselves on import.
-import paint_chars  # noqa: E402,F401
-import paint_world  # noqa: E402,F401
-import paint_ui  # noqa: E402,F401
-import paint_map  # noqa: E402,F401

@@ -22,10 +22,11 @@ def S(name, w, h, frames=1, origin="c", box="full", speed=None, paint=None, **ar
 
 
 section("heroine")
-# --- The heroine: one frame size for every pose; feet on the frame's bottom. Her box is as
-# wide as her standing figure, ponytail to toes (x 20..68 facing right), and kept even about
-# her origin so that turning round beside a wall never pushes her into it.
-HERO = dict(w=96, h=128, origin="c", box=[20, 20, 76, 128])
+# --- The heroine: one frame size for every pose; feet on the frame's bottom. Her box is her
+# feet and body (feet x 37..63 facing right), what floors and walls meet, kept even about her
+# origin so that turning round beside a wall never pushes her into it; what she touches meets
+# a wider contact shape of hers, ponytail to toes (the game's own).
+HERO = dict(w=96, h=128, origin="c", box=[32, 20, 64, 128])
 for pose, frames, speed in [("idle", 6, 0.3), ("run", 8, 0.45), ("jumpup", 4, 0.5),
                             ("jumpup01", 2, 0.3), ("jumpdown", 3, 0.6),
                             ("jumpdown01", 2, 0.3), ("arma", 4, 0.5),
@@ -111,8 +112,12 @@ S("spr_boton_jugar", 320, 120, frames=4, speed=0.2, paint="button", text="JUGAR"
 
 section("hud")
 # --- HUD of play: portrait badge, bars, counters.
-S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame")
-S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face")
+# The badge's ring (radius and ink width about the frame's centre); the bust drawn over it ends
+# at the ring's inner edge.
+BADGE_RING, BADGE_INK = 76, 16
+S("spr_miravela_marco01", 170, 170, frames=4, speed=0.3, paint="badge_frame", ring=BADGE_RING, ink=BADGE_INK)
+S("spr_miravela_rostro2", 150, 150, frames=4, box=None, speed=0.3, paint="hero_face",
+  ring=BADGE_RING - BADGE_INK / 2)
 for kind, col in [("salud", "#e74c3c"), ("escudo", "#3498db")]:
     S("spr_fondo_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_back")
     S("spr_barra_" + kind, 250, 34, origin=(0, 17), box=None, paint="bar_fill", colour=col)
@@ -160,7 +165,8 @@ S("spr_mapa_puntero", 40, 40, box=[18, 18, 22, 22], paint="pointer")
 
 section("screens")
 # --- Character screens.
-S("spr_marco_perfil", 1260, 620, box=None, paint="screen_frame")
+# The page's frame stands at the panel's centre (640, 400) and reaches up over the tab strip.
+S("spr_marco_perfil", 1280, 800, box=None, paint="screen_frame", panel=(10, 90, 1260, 620))
 # Frames reach 8 px beyond the box the game fills beneath them (their border lies outside it).
 S("spr_marco_datos", 856, 496, box=None, paint="field_frame", margin=8, wash=True)
 S("spr_personaje_retrato", 300, 480, frames=8, box=None, speed=0.4, paint="hero_portrait")
@@ -168,20 +174,26 @@ S("spr_marco_personaje", 316, 496, box=None, paint="field_frame", margin=8)
 S("spr_marco_skillpoints", 310, 72, box=None, paint="field_frame", margin=8)
 S("spr_marco_skills1", 876, 76, box=None, paint="field_frame", margin=8, wash=True)
 S("spr_marco_skills2", 256, 76, box=None, paint="field_frame", margin=8, wash=True)
-# Tabs stand 150 px apart; the back is wider, so the open page's tab, drawn in front, overlaps
-# its neighbours. The tap area stays 150 px wide.
-S("spr_fondo_pestana_perfil", 188, 76, box=[19, 0, 169, 76], paint="tab_back", shadow=6)
+# Tabs stand 150 px apart at y 45; the back is wider, so the open page's tab, drawn in front,
+# overlaps its neighbours. The tap area stays 150 px wide and 76 px high; the body reaches down
+# to the page's top edge (y 90) and the back runs on over the page's top border (to y 112).
+S("spr_fondo_pestana_perfil", 188, 106, origin=(94, 38), box=[19, 0, 169, 76], paint="tab_back", shadow=6,
+  body=83)
 for tab, text in [("perfil", "Perfil"), ("vidaescudo", "Vida"), ("poder", "Poder"),
                   ("reliquias", "Reliquias"), ("artefactos", "Artefactos"),
                   ("estadisticas", "Datos"), ("trofeos", "Trofeos"), ("ajustes", "Ajustes")]:
-    S("spr_pestana_" + tab, 150, 76, box=None, paint="tab_label", text=text, icon=tab)
+    # The game draws the trophies label 4 px lower: its picture lifts it back in line.
+    S("spr_pestana_" + tab, 150, 76, box=None, paint="tab_label", text=text, icon=tab,
+      lift=4 if tab == "trofeos" else 0)
 S("spr_boton_ir_ciudad", 120, 62, paint="button", text="Ciudad", colour="#e67e22")
 S("spr_boton_abrir_mapa", 120, 62, paint="button", text="Mapa", colour="#16a085")
 for skill in ["vida", "escudo", "vidaregen", "escudoregen", "melee", "arma", "velocidad",
               "salto"]:
     S("spr_skill_" + skill, 80, 80, paint="skill_icon", skill=skill)
-S("spr_skill_aumentar", 56, 56, paint="round_button", text="+", colour="#2ecc71")
-S("spr_skill_reducir", 56, 56, paint="round_button", text="−", colour="#e74c3c")
+S("spr_skill_aumentar", 56, 56, paint="round_button", glyph="plus", colour="#2ecc71")
+# The - stands at the right end of its cost box (x 1220, the box ends at 1240): its circle is
+# drawn 16 px left of that point, wholly inside the box, clear of its frame and its text.
+S("spr_skill_reducir", 56, 56, origin=(44, 28), paint="round_button", glyph="minus", colour="#e74c3c")
 S("spr_boton_reset", 120, 56, paint="button", text="Reset", colour="#7f8c8d")
 for step in ["1", "5", "25", "100"]:
     S("spr_skills_" + step, 100, 60, paint="button", text="x" + step, colour="#2980b9")

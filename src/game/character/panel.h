@@ -9,7 +9,10 @@
 
 namespace mv::game {
 
-constexpr double kPageDepth = 3000;  // page backdrops lie beneath tabs, buttons and cards
+// Page backdrops lie beneath buttons and cards, in front of the tabs of the other pages (depth
+// 2000) and behind the tab of the page shown (100): the page covers the foot of every tab but
+// its own, which runs on over the page's border.
+constexpr double kPageDepth = 1000;
 constexpr double kBoxCornerRadius = 10;  // every rounded box of the pages
 
 // The cream wash laid over a bright fill beneath what the box holds, so the fill shows as a

@@ -6,6 +6,7 @@
 
 #include "engine/assets.h"
 #include "game/level/dialog.h"
+#include "game/level/miravela.h"
 
 namespace mv::game::hub {
 
@@ -20,7 +21,7 @@ Instance* tutorialHeroine(const World& w) {
   return w.first(heroine);
 }
 
-bool touches(const Instance& self, const Instance* who) { return who && self.touching(*who); }
+bool touches(const Instance& self, const Instance* who) { return who && touchesHeroine(self, *who); }
 
 void drawPrompt(const Instance& self, double dy) {
   static const int prompt = spriteId("spr_boton_e");

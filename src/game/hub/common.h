@@ -12,7 +12,7 @@ bool ePressed(const World& w);
 Instance* cityHeroine(const World& w);
 // The tutorial heroine (`miravela_intro_play`), or nullptr.
 Instance* tutorialHeroine(const World& w);
-// Is `who` present and touching `self` now?
+// Is the heroine `who` (either) present and touching `self` now, with her contact shape?
 bool touches(const Instance& self, const Instance* who);
 // How far above a cone, a sign or the city fence the E prompt stands.
 constexpr double kSignPromptDy = -70;

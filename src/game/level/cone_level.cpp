@@ -37,7 +37,7 @@ bool isConeLevel(int n) { return (n >= 1 && n <= 30) || (n >= 41 && n <= 125) ||
 
 bool heroineTouches(const Instance& self) {
   Miravela* h = findHeroine(self.world());
-  return h && self.touching(*h);
+  return h && touchesHeroine(self, *h);
 }
 
 void drawButtonAbove(const Instance& self) {

@@ -214,7 +214,7 @@ void Enemy::deathCheck() {
 void Enemy::contactAttack() {
   if (dying() || heroineDead() || heldByConversation() || cddmg != 0) return;
   Miravela* h = findHeroine(world());
-  if (!h || !touching(*h)) return;
+  if (!h || !touchesHeroine(*this, *h)) return;
   dir2 = dir;
   startSprite(ids().attack, kAttackAnimationSpeed);
   dir = 0;

@@ -83,7 +83,7 @@ class Moneda : public Instance {
  public:
   void onStep() override {
     Miravela* h = findHeroine(world());
-    if (!h || !touching(*h)) return;
+    if (!h || !touchesHeroine(*this, *h)) return;
     playSound(world(), "snd_acierto");
     destroy();
     world().state.add("monedasactuales", 1);

@@ -77,6 +77,19 @@ Miravela* findHeroine(const World& w) {
   return dynamic_cast<Miravela*>(w.first(k));
 }
 
+bool heroineContactBox(const Instance& heroine, Box* out) {
+  if (!heroine.box(out)) return false;
+  double reach = heroine::kContactHalfWidth * std::fabs(heroine.xscale);
+  out->x1 = heroine.x - reach;
+  out->x2 = heroine.x + reach;
+  return true;
+}
+
+bool touchesHeroine(const Instance& self, const Instance& heroine) {
+  Box mine, hers;
+  return heroine.alive() && self.box(&mine) && heroineContactBox(heroine, &hers) && mine.overlaps(hers);
+}
+
 // ---------------------------------------------------------------- creation
 
 void Miravela::onCreate() {
@@ -168,31 +181,14 @@ void Miravela::jump() {
   jumps -= 1;
 }
 
-// Moves `total` along one axis (ax, ay); a floor in the way stops her against it in pixel
-// steps, never more whole pixels than the move is long. True when a floor stopped her.
-bool Miravela::moveAlong(double total, double ax, double ay) {
-  if (!meetsFloor(x + ax * total, y + ay * total)) {
-    x += ax * total;
-    y += ay * total;
-    return false;
-  }
-  double dir = sign(total);
-  for (double moved = 1; dir != 0 && approxLe(moved, std::fabs(total)) && !meetsFloor(x + ax * dir, y + ay * dir);
-       ++moved) {
-    x += ax * dir;
-    y += ay * dir;
-  }
-  return true;
-}
-
 void Miravela::moveHorizontal() {
   double total = hsp + hsp_carry;
   hsp_carry = 0;
-  if (moveAlong(total, 1, 0)) hsp = 0;
+  if (moveAgainstFloors(*this, total, 1, 0)) hsp = 0;
 }
 
 void Miravela::moveVertical() {
-  if (moveAlong(vsp + vergrav, 0, 1)) vsp = 0;
+  if (moveAgainstFloors(*this, vsp + vergrav, 0, 1)) vsp = 0;
 }
 
 void Miravela::fallOutOfRoom() {

@@ -14,6 +14,10 @@ constexpr double kFallCap = 30;        // gravity stops adding once vsp reaches 
 constexpr double kBaseJumpSpeed = 20;  // + extrasalto
 constexpr double kBaseMoveSpeed = 8;   // + extraspeed
 constexpr double kJumpsMax = 2;
+// Her contact shape reaches this far either side of her x: her standing figure as drawn,
+// ponytail to toes, even about her origin. Floors and walls meet her picture's box instead,
+// her feet and body.
+constexpr double kContactHalfWidth = 28;
 }  // namespace heroine
 
 class Miravela : public mv::Instance {
@@ -56,7 +60,6 @@ class Miravela : public mv::Instance {
   void applyGravity();
   void land();
   void jump();
-  bool moveAlong(double total, double ax, double ay);
   void moveHorizontal();
   void moveVertical();
   void fallOutOfRoom();
@@ -76,6 +79,13 @@ class Miravela : public mv::Instance {
 
 // The first living heroine of the room, or nullptr.
 Miravela* findHeroine(const World& w);
+
+// Her contact shape, what cones, signs, coins, citizens, enemies and knives touch: her box as
+// tall as her picture's, kContactHalfWidth either side of her x. `heroine` is either heroine
+// (the level's and the city's, or the tutorial's); false without a shape.
+bool heroineContactBox(const Instance& heroine, Box* out);
+// Is `self` touching the heroine's contact shape now?
+bool touchesHeroine(const Instance& self, const Instance& heroine);
 
 // The damage rule, used by contact attacks and knives: the shield takes the hit first and
 // the rest comes off health; a hit larger than both together asks for her death (muerte 1,

@@ -129,7 +129,7 @@ class Kunai : public Instance {
 
   void onStep() override {
     Miravela* h = findHeroine(world());
-    if (h && speed != 0 && world().state.get("muerte") == 0 && touching(*h)) {
+    if (h && speed != 0 && world().state.get("muerte") == 0 && touchesHeroine(*this, *h)) {
       damageHeroine(world(), dmg);
       return destroy();
     }

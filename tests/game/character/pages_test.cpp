@@ -103,9 +103,13 @@ TEST_F(Pages, SkillRowsOfANewGameStandWhereTheyBelong) {
 TEST_F(Pages, ARowDrawsItsLayersInOrderOverThePanel) {
   load();
   viaTab(1);
-  // The first calls of the page: the panel, then the first row from its box to its cost.
+  // The first calls of the page: the panel, then the first row from its box to its cost (the
+  // tabs of the other pages lie beneath the page, drawn before it).
   std::vector<std::string> seen;
-  for (const Call& c : g.renderer.calls()) {
+  const std::vector<Call>& calls = g.renderer.calls();
+  auto panel = std::find_if(calls.begin(), calls.end(),
+                            [](const Call& c) { return c.op == Op::RoundRect && c.x == 10 && c.y == 90; });
+  for (const Call& c : std::vector<Call>(panel, calls.end())) {
     if (c.op == Op::RoundRect) seen.push_back("box " + std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
     if (c.op == Op::Sprite) seen.push_back(spriteName(c) + " " + std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
     if (c.op == Op::Text) seen.push_back("text " + c.text);

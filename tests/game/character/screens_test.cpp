@@ -60,6 +60,19 @@ TEST_F(Screens, ButtonRuleActsOnlyOnAReleaseWhileArmed) {
   EXPECT_EQ(clicks(), 1);
 }
 
+// The - of a row is drawn inside its cost box's right end, left of its point (1220): a tap on
+// the circle sells, a tap on the box beside it does nothing.
+TEST_F(Screens, TheMinusActsWhereItsCircleIsDrawn) {
+  enter("room_vidaescudo");
+  g.state().set("numeropuntoscambiar", 1);
+  g.state().set("bonussalud", 3);
+  g.click(1204, 170);  // the circle's middle
+  EXPECT_EQ(g.state().get("bonussalud"), 2);
+  g.click(1238, 170);  // the box's right end, right of the circle
+  EXPECT_EQ(g.state().get("bonussalud"), 2);
+  EXPECT_EQ(clicks(), 1);
+}
+
 TEST_F(Screens, TabSavesTheSkillsAndResetsTheStep) {
   enter("room_vidaescudo");
   g.state().set("numeropuntoscambiar", 999);

@@ -11,6 +11,7 @@
 #include "game/core/state.h"
 #include "game/hub/sea_house.h"
 #include "game/hub/tutorial_heroine.h"
+#include "game/level/ledge_cases.h"
 #include "game/level/touch_cases.h"
 #include "support/headless_game.h"
 #include "tutorial_room.h"
@@ -588,6 +589,26 @@ TEST(TutorialHeroineEdges, KeysWallsLedgesAndOverlaps) {
     EXPECT_EQ(h->y, 536);
     g.run(3);
     EXPECT_EQ(h->y, 536);
+  }
+}
+
+// At both ends of the floor she stays on it while her feet are over it and falls once they
+// leave it, whichever way she faces.
+TEST(TutorialHeroineEdges, AtALedgesEndSheFallsWhereHerFeetLeaveIt) {
+  constexpr double kLeft = 0, kRight = 640, kStand = 536;
+  for (const ledgecases::Case& c : ledgecases::kAtALedgesEnd) {
+    for (double end : {kRight, kLeft}) {
+      SCOPED_TRACE(std::string(c.what) + (end == kRight ? ", right end" : ", left end"));
+      double outward = end == kRight ? 1 : -1;
+      mv::RoomData r = heroineRoom(end + outward * c.past, kStand);
+      r.instances.pop_back();  // no wall
+      HeadlessGame g;
+      ASSERT_TRUE(g.w().startRoom(r));
+      mv::Instance* h = g.w().first("miravela_intro_play");
+      h->xscale = outward * c.facing;
+      g.run(3);
+      EXPECT_EQ(h->y == kStand, c.stands) << "y " << h->y;
+    }
   }
 }
 

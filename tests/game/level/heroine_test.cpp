@@ -1,10 +1,12 @@
 // Scenario tests of the heroine on the test room: a few frames of scripted keys each.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/assets.h"
 #include "game/level/miravela.h"
+#include "ledge_cases.h"
 #include "support/headless_game.h"
 #include "support/hero_assets.h"
 
@@ -361,6 +363,31 @@ TEST_F(HeroineTest, PixelStepsAreBoundedByTheLengthOfTheMove) {
   g.run(1);          // without the bound she would step right for ever
   EXPECT_EQ(h->x, 1000);
   EXPECT_EQ(h->hsp, 0);
+}
+
+// At both ends of a ledge she stays on it while her feet are over it and falls once they leave
+// it, whichever way she faces.
+TEST_F(HeroineTest, AtALedgesEndSheFallsWhereHerFeetLeaveIt) {
+  constexpr double kLeft = 1000, kRight = 1400, kTop = 1200;
+  const mv::SpriteInfo* floorPic = mv::spriteInfo(mv::spriteId("spr_suelo"));
+  ASSERT_NE(floorPic, nullptr);
+  mv::RoomData r;
+  r.name = "room_saliente";
+  r.width = r.height = 3000;
+  r.instances.push_back({"suelo", kLeft, kTop, (kRight - kLeft) / floorPic->width, 1});
+  r.instances.push_back({"miravela", 1200, kTop - 64});
+  for (const ledgecases::Case& c : ledgecases::kAtALedgesEnd) {
+    for (double end : {kRight, kLeft}) {
+      SCOPED_TRACE(std::string(c.what) + (end == kRight ? ", right end" : ", left end"));
+      ASSERT_TRUE(g.w().startRoom(r));
+      h = mv::game::findHeroine(g.w());
+      double outward = end == kRight ? 1 : -1;
+      place(end + outward * c.past, kTop - 64);
+      h->setFacing(outward * c.facing);
+      g.run(3);
+      EXPECT_EQ(h->y == kTop - 64, c.stands) << "y " << h->y;
+    }
+  }
 }
 
 TEST_F(HeroineTest, DamageRule) {
