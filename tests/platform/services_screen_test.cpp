@@ -181,16 +181,17 @@ TEST_F(ServicesScreen, TheAchievementsAllFitLitWhereUnlocked) {
   }
   std::set<mv::Color> litColours, darkColours;
   for (const auto& g : mv::servicesDescription().achievements) {
-    auto heading = std::find_if(calls.begin(), calls.end(), [&](const Call& c) { return c.text == g.title; });
+    auto heading = std::find_if(calls.begin(), calls.end(),
+                                [&](const Call& c) { return c.op == mv::RecordingRenderer::Op::Text && c.text == g.title; });
     ASSERT_NE(heading, calls.end()) << g.title;
     Box h = boxOf(*heading);
     for (const auto& goal : g.goals) {
       SCOPED_TRACE(g.title + ": " + goal.text);
       // Its text, on its heading's row and after it.
       auto text = std::find_if(calls.begin(), calls.end(), [&](const Call& c) {
+        if (c.op != mv::RecordingRenderer::Op::Text || c.text != goal.text) return false;
         Box t = boxOf(c);
-        return c.op == mv::RecordingRenderer::Op::Text && c.text == goal.text && t.x1 > h.x2 &&
-               std::fabs(t.y1 + t.y2 - h.y1 - h.y2) < 1;
+        return t.x1 > h.x2 && std::fabs(t.y1 + t.y2 - h.y1 - h.y2) < 1;
       });
       ASSERT_NE(text, calls.end()) << "not on its heading's row";
       Box t = boxOf(*text);
@@ -215,7 +216,8 @@ TEST_F(ServicesScreen, TheLeaderboardsShowWhatEachReceivesAndItsBestScore) {
   save(services, Kind::Leaderboards, "MV_SAVE_LEADERBOARDS_SCREEN");
   std::vector<Box> labels;
   auto find = [&](const std::string& s) {
-    auto it = std::find_if(calls.begin(), calls.end(), [&](const Call& c) { return c.text == s; });
+    auto it = std::find_if(calls.begin(), calls.end(),
+                           [&](const Call& c) { return c.op == mv::RecordingRenderer::Op::Text && c.text == s; });
     EXPECT_NE(it, calls.end()) << s;
     return it == calls.end() ? Box{} : boxOf(*it);
   };
