@@ -16,9 +16,10 @@ add_executable(miravela ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(miravela PRIVATE game platform_sdl)
 add_dependencies(miravela game_assets)
 
-# The platform's tests and the drawing benchmark are made later in CMakeLists.txt.
+# The platform's tests, the content tests (pits as drawn) and the drawing benchmark are made
+# later in CMakeLists.txt.
 function(mv_link_sdl_programs)
-  foreach(t test_platform bench_draw_frame)
+  foreach(t test_platform test_content bench_draw_frame)
     if(TARGET ${t})
       target_link_libraries(${t} PRIVATE platform_sdl)
       add_dependencies(${t} game_assets)
