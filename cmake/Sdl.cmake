@@ -16,7 +16,7 @@ add_executable(miravela ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(miravela PRIVATE game platform_sdl platform_present)
 add_dependencies(miravela game_assets)
 
-# The platform's tests, the content tests (pits as drawn) and the drawing benchmark are made
+# The platform's tests, the content tests (pits as drawn), the drawing and window benchmarks are made
 # later in CMakeLists.txt.
 function(mv_link_sdl_programs)
   foreach(t test_platform test_content bench_draw_frame bench_present)
