@@ -29,15 +29,14 @@ constexpr int kGoneAt1Or2 = 0b110;
 constexpr int kGoneAt2 = 0b100;
 constexpr int kGoneAt0 = 0b001;
 
-// The share of its alpha a faded control is drawn with.
-double shown(const World& w) { return w.input.lastSource() == InputSource::Keys ? kFaintShare : 1; }
-
 bool removedAt(int rule, double guioculta) {
   int state = int(guioculta);
   return state >= 0 && state <= 2 && (rule & (1 << state)) != 0;
 }
 
 }  // namespace
+
+double controlShare(const World& w) { return w.input.lastSource() == InputSource::Keys ? kFaintShare : 1; }
 
 // ---------------------------------------------------------------- region controls
 
@@ -132,7 +131,7 @@ class Highlight : public Instance {
   }
   void onDraw() override {}
   void onDrawGui() override {
-    world().renderer().sprite(sprite, frame, x, y, 1, 1, 0, kWhite, alfa * shown(world()));
+    world().renderer().sprite(sprite, frame, x, y, 1, 1, 0, kWhite, alfa * controlShare(world()));
   }
 
  private:
@@ -189,7 +188,7 @@ void Pad::onStep() {
 
 void Pad::onDrawGui() {
   static const int pic = spriteId("spr_mapa_gui_pad3");
-  world().renderer().sprite(pic, 0, x, y, 1, 1, 0, kWhite, alfa * shown(world()));
+  world().renderer().sprite(pic, 0, x, y, 1, 1, 0, kWhite, alfa * controlShare(world()));
 }
 
 double directionDegrees(double x0, double y0, double x1, double y1) {
@@ -241,7 +240,7 @@ void Knob::onStep() {
 }
 
 void Knob::onDrawGui() {
-  world().renderer().sprite(sprite, frame, x, y, 1, 1, rotation, kWhite, alfa * shown(world()));
+  world().renderer().sprite(sprite, frame, x, y, 1, 1, rotation, kWhite, alfa * controlShare(world()));
 }
 
 // ---------------------------------------------------------------- registration

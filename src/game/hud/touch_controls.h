@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/instance.h"
+#include "game/hud/step_aside.h"
 
 namespace mv::game {
 
