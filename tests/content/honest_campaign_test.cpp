@@ -10,23 +10,15 @@
 #include <map>
 
 #include "content/autoplay_bot.h"
+#include "content/campaign.h"
 #include "content/content_rooms.h"
-#include "game/character/skills.h"
 #include "game/core/state.h"
 
 namespace {
 
-constexpr int kMaxTries = 10;                 // a player gives up on a level after so many deaths
-constexpr int kMaxLevelFrames = 60 * 60 * 4;
-// The fixed plan: every point, in turn, to health, shield, gun and strike.
-constexpr const char* kPlan[] = {"bonussalud", "bonusescudo", "dmgarma", "dmgmelee"};
-
-void spendPoints(mv::GameState& s, int& next) {
-  while (s.get("puntosdehabilidad") >= 1) {
-    mv::game::moveSkill(s, kPlan[next], mv::game::SkillMove::StepBuy, 1);
-    next = (next + 1) % int(std::size(kPlan));
-  }
-}
+using content::kMaxLevelFrames;
+using content::kMaxTries;
+using content::spendPoints;
 
 struct ZoneTally { int levels = 0, won = 0, tries = 0, most = 0, hardest = 0; };
 

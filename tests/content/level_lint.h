@@ -6,13 +6,21 @@
 //     the HUD when she stands where she reaches it, the view clamped by the game itself;
 //   - the heroine drawn under the HUD where she starts (the view clamped at the room's edge);
 //   - in a wave room, a surface she climbs onto drawn under the HUD, seen from the ground
-//     below it or from on top of it.
+//     below it or from on top of it;
+//   - one floor block over and over: more than three floors in a row at one height and of one
+//     thickness, with a pit before each, their widths and the pits' alike to within a floor
+//     picture;
+//   - and in every room, a level's or not: a floor whose underside hangs between her feet and
+//     her head over the floor she walks on, which stops her like a wall she cannot see.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/content_rooms.h"
@@ -23,7 +31,7 @@
 namespace content {
 
 struct LintFault {
-  std::string rule;  // "close", "inside", "hud"
+  std::string rule;  // "close", "inside", "hud", "repeat", "head"
   std::string what;
   double x = 0, y = 0;
 };
@@ -72,6 +80,105 @@ inline const std::vector<Box>& levelHudRects() {
   return rects;
 }
 
+// The floors of a room as she meets them: solid ones, and one-way ones that are solid in it
+// (the level one-way floor past the last level it lets her through) or not.
+struct RoomFloor {
+  Box box;
+  bool solid = true;  // blocks her from below; an open one-way floor she passes through
+  bool ground = false;  // reaches the room's bottom
+};
+
+inline std::vector<RoomFloor> roomFloors(const mv::RoomData& room, bool oneWaySolid) {
+  std::vector<RoomFloor> out;
+  for (const auto& p : room.instances) {
+    const char* pic = nullptr;
+    bool solid = true;
+    if (p.kind == "suelo") pic = "spr_suelo";
+    else if (p.kind == "suelo_atravesar") pic = "spr_suelo2", solid = oneWaySolid;
+    else if (p.kind == "suelo_atravesar_ciudad") pic = "spr_suelo2", solid = false;
+    if (!pic) continue;  // moving platforms are one-way wherever they ride
+    Box b = placedBox(p, pic);
+    out.push_back({b, solid, b.bottom >= room.height});
+  }
+  return out;
+}
+
+// A solid floor whose underside hangs lower than her head over the floor beneath it, where
+// she walks: she can neither pass under it nor sees it as a step to jump onto. Looked for
+// every few pixels under each floor; one fault a floor.
+inline std::vector<LintFault> lowCeilings(const mv::RoomData& room, bool oneWaySolid) {
+  constexpr double kSample = 8;
+  const mv::SpriteInfo& her = *mv::spriteInfo(mv::spriteId("spr_miravela01_idle"));
+  const double height = her.boxBottom - her.boxTop;
+  std::vector<RoomFloor> floors = roomFloors(room, oneWaySolid);
+  std::vector<LintFault> out;
+  for (const RoomFloor& f : floors) {
+    if (!f.solid || f.ground) continue;
+    for (double x = f.box.left + kSample / 2; x < f.box.right; x += kSample) {
+      double below = -1;  // the top she stands on under the floor at x
+      bool resting = false;
+      for (const RoomFloor& g : floors) {
+        if (&g == &f || x < g.box.left || x >= g.box.right) continue;
+        if (g.box.top < f.box.bottom && g.box.bottom > f.box.bottom) resting = true;  // no air under it here
+        else if (g.box.top >= f.box.bottom && (below < 0 || g.box.top < below)) below = g.box.top;
+      }
+      if (resting || below < 0) continue;
+      double gap = below - f.box.bottom;
+      if (gap > 0 && gap < height) {
+        out.push_back({"head", "a floor's underside at her head", x, f.box.bottom});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The level a room belongs to, 0 for rooms of no level.
+inline int roomLevel(const std::string& name) {
+  constexpr std::string_view kPrefix = "room_nivel";
+  if (name.rfind(kPrefix, 0) != 0) return 0;
+  return std::atoi(name.c_str() + kPrefix.size());
+}
+
+// Runs of one floor block along the room: solid floors (one-way shelves left out) in order of
+// their left edges, each after a pit (no ground under the gap) and at the run's height and
+// thickness, their widths and the pits between them within a floor picture of each other.
+inline std::vector<LintFault> repeatedBlocks(const mv::RoomData& room) {
+  constexpr int kMostAlike = 3;
+  const double cell = mv::spriteInfo(mv::spriteId("spr_suelo"))->width;
+  std::vector<RoomFloor> all = roomFloors(room, false);
+  std::vector<Box> blocks, ground;
+  for (const RoomFloor& f : all) {
+    if (!f.solid || f.box.top <= 0) continue;  // walls stand from the room's top
+    blocks.push_back(f.box);
+    if (f.ground) ground.push_back(f.box);
+  }
+  std::sort(blocks.begin(), blocks.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+  auto pitBetween = [&](const Box& a, const Box& b) {
+    return b.left > a.right && std::none_of(ground.begin(), ground.end(), [&](const Box& g) {
+      return g.left < b.left && a.right < g.right;
+    });
+  };
+  auto spread = [](double lo, double hi, double v) { return std::max(hi, v) - std::min(lo, v); };
+  std::vector<LintFault> out;
+  for (std::size_t i = 0; i < blocks.size();) {
+    const Box& first = blocks[i];
+    double wLo = first.right - first.left, wHi = wLo, gLo = 1e9, gHi = -1e9;
+    std::size_t j = i;
+    for (; j + 1 < blocks.size(); ++j) {
+      const Box &a = blocks[j], &b = blocks[j + 1];
+      double w = b.right - b.left, gap = b.left - a.right;
+      bool alike = pitBetween(a, b) && b.top == first.top && b.bottom - b.top == first.bottom - first.top &&
+                   spread(wLo, wHi, w) <= cell && (j == i || spread(gLo, gHi, gap) <= cell);
+      if (!alike) break;
+      wLo = std::min(wLo, w), wHi = std::max(wHi, w), gLo = std::min(gLo, gap), gHi = std::max(gHi, gap);
+    }
+    if (int(j - i + 1) > kMostAlike) out.push_back({"repeat", std::to_string(j - i + 1) + " alike blocks in a row", first.left, first.top});
+    i = j + 1;
+  }
+  return out;
+}
+
 class LevelLint {
  public:
   // A landing of the route: she comes down on the floor whose top is `top`, at x.
@@ -111,6 +218,8 @@ class LevelLint {
       Box patch{l.x - kPatchHalf, l.top, l.x + kPatchHalf, l.top + kPatchDepth};
       if (underHud(patch, l.x, l.top)) out.push_back({"hud", "landing floor under the HUD", l.x, l.top});
     }
+    for (const LintFault& f : repeatedBlocks(room)) out.push_back(f);
+    for (const LintFault& f : lowCeilings(room, roomLevel(room.name) > kLastPassableSite)) out.push_back(f);
     return out;
   }
 
@@ -134,6 +243,7 @@ class LevelLint {
       for (double x = f.left; x < f.right && !hidden; x += kSample) hidden = underHud(top, x, f.top);
       if (hidden) out.push_back({"hud", "wave-room surface under the HUD", (f.left + f.right) / 2, f.top});
     }
+    for (const LintFault& f : lowCeilings(room, true)) out.push_back(f);
     return out;
   }
 

@@ -496,6 +496,21 @@ class PagePictures : public Screen {
     return tabs;
   }
   static std::string labelName(const Tab& t) { return mv::spriteInfo(t.label->id)->name; }
+  // The rows of a picture's white lettering from its top to its baseline (the lowest row that
+  // most letters reach, so that a descender hangs below it).
+  struct Lettering {
+    int top = 0, baseline = 0;
+    double middle() const { return (top + baseline) / 2.0; }
+  };
+  static Lettering letteringOf(const std::vector<bool>& white, const Area& name) {
+    std::vector<int> rows(size_t(kH), 0);
+    for (size_t i = 0; i < white.size(); ++i) rows[i / kW] += white[i];
+    int most = *std::max_element(rows.begin(), rows.end());
+    Lettering l{name.y1, name.y1};
+    for (int y = name.y1; y <= name.y2; ++y)
+      if (rows[size_t(y)] * 4 >= most) l.baseline = y;
+    return l;
+  }
 };
 
 // One size for every tab's name, centred on its tab, all on one line: the height of each
@@ -511,13 +526,9 @@ TEST_F(PagePictures, TheTabNamesShareOneSizeAndStandCentredOnTheirTabs) {
     std::vector<bool> white;
     Area name = whiteOf(*t.label, &white);
     ASSERT_FALSE(name.empty()) << labelName(t);
-    std::vector<int> rows(size_t(kH), 0);
-    for (size_t i = 0; i < white.size(); ++i) rows[i / kW] += white[i];
-    int most = *std::max_element(rows.begin(), rows.end()), baseline = name.y1;
-    for (int y = name.y1; y <= name.y2; ++y)
-      if (rows[size_t(y)] * 4 >= most) baseline = y;
-    heights.push_back(baseline - name.y1 + 1);
-    baselines.push_back(baseline);
+    Lettering l = letteringOf(white, name);
+    heights.push_back(l.baseline - l.top + 1);
+    baselines.push_back(l.baseline);
     EXPECT_NEAR(name.cx(), t.label->x, 1.5) << labelName(t) << ": its name spans x " << name.x1 << ".." << name.x2;
   }
   auto [lowH, highH] = std::minmax_element(heights.begin(), heights.end());
@@ -618,6 +629,48 @@ TEST_F(PagePictures, TheSkillButtonsGlyphsAreCentredAndTheMinusKeepsOffItsCostBo
     }
     EXPECT_EQ(buttons, 8) << room;
   }
+}
+
+// The label painted into each button of the pages (the step selectors, the resets, the
+// statistics' sub-pages, Mapa and Ciudad) stands centred up and down on the button's face: the
+// middle of its white lettering, from its top to its baseline, lies within 2 px of the middle of
+// the face between the outline over it and the outline over its lip, measured down the columns
+// just left and right of the lettering.
+TEST_F(PagePictures, TheButtonsLabelsStandCentredOnTheirFaces) {
+  constexpr double kCentred = 2;
+  constexpr int kAside = 6;      // px from the lettering's white to a column clear of its rim
+  constexpr int kOutline = 70;   // every channel below this: the outline's ink
+  const std::vector<std::string> buttons = {
+      "spr_skills_1",    "spr_skills_5",         "spr_skills_25",        "spr_skills_100",
+      "spr_skills_max",  "spr_boton_reset",      "spr_boton_abrir_mapa", "spr_boton_ir_ciudad",
+      "spr_estadisticas_general", "spr_estadisticas_combate", "spr_estadisticas_progreso"};
+  std::vector<std::string> met;
+  for (const Page& page : kPages)
+    for (Call c : shoot(page.room, with(kLongest, {{"estadisticas", 1}}), 2)) {
+      const mv::SpriteInfo* info = c.op == Op::Sprite ? mv::spriteInfo(c.id) : nullptr;
+      if (!info || std::find(buttons.begin(), buttons.end(), info->name) == buttons.end()) continue;
+      met.push_back(info->name);
+      std::string what = std::string(page.room) + ", " + info->name;
+      c.color = mv::kWhite;  // the chosen step is tinted; its lettering is white underneath
+      std::vector<bool> white;
+      Area name = whiteOf(c, &white);
+      ASSERT_FALSE(name.empty()) << what;
+      Lettering l = letteringOf(white, name);
+      Pixels p = draw({c}, mv::kBlack);
+      auto outline = [&](int x, int y) { return channelGap(p[size_t(y) * kW + size_t(x)], 0) < kOutline; };
+      for (int x : {name.x1 - kAside, name.x2 + kAside}) {
+        ASSERT_TRUE(x >= 0 && x < kW) << what << ": its lettering leaves no face beside it";
+        int from = int(std::lround(l.middle())), top = from, bottom = from;
+        ASSERT_FALSE(outline(x, from)) << what << ": the face at x " << x;
+        while (top > 0 && !outline(x, top - 1)) --top;
+        while (bottom < kH - 1 && !outline(x, bottom + 1)) ++bottom;
+        EXPECT_NEAR(l.middle(), (top + bottom) / 2.0, kCentred)
+            << what << ": lettering " << l.top << ".." << l.baseline << " on the face " << top << ".." << bottom
+            << " at x " << x;
+      }
+    }
+  for (const std::string& b : buttons)
+    EXPECT_NE(std::find(met.begin(), met.end(), b), met.end()) << b << " is drawn on a page";
 }
 
 // Nothing drawn on a page over the screen frame lies on the frame's opaque border (its rings

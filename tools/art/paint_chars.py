@@ -653,7 +653,7 @@ def paint_cone_statue(p, f):
            rect(34, 190, 92, 14, "#bdbdbd", r=3),
            cone_body(80, 192, 110, 170, body=gold, shade_col=shade(gold, 0.78), stripe="#fff3c4", base="#b8860b"),
            cone_eyes(80, 110, 1.6)]
-    out.append(svg.text(80, 219, "CONO", 16, fill="#424242"))
+    out.append(svg.text(80, 213, "CONO", 16, fill="#424242"))  # on the pedestal's face above its base
     return "".join(out)
 
 

@@ -24,8 +24,8 @@ def bevel_button(w, h, col, label, size=None, r=None, press=0.0):
     out = [rect(2, 5, w - 4, h - 7, shade(col, 0.65), r=r),
            rect(2, 2, w - 4, h - 8, col, r=r),
            rect(8, 6, w - 16, (h - 8) * 0.32, shade(col, 1.3), r=r * 0.6, stroke=None, opacity=0.7)]
-    if label:
-        out.append(text(w / 2, h / 2 - 1, label, size, fill="#ffffff", stroke=INK, sw=max(3, size / 6)))
+    if label:  # on the middle of the face, above its lip
+        out.append(text(w / 2, h / 2 - 2, label, size, fill="#ffffff", stroke=INK, sw=max(3, size / 6)))
     return "".join(out)
 
 
@@ -167,7 +167,7 @@ def paint_setting_label(p, f):
     else:
         out += [rect(16, 26, 14, 18, INK, r=2, stroke=None), poly([(30, 26), (46, 14), (46, 56), (30, 44)], INK, sw=0),
                 line(52, 26, 58, 20, sw=4), line(52, 44, 58, 50, sw=4)]
-    out.append(svg.text(140, 44, p.args["label"], 30, fill=INK, stroke=None))
+    out.append(svg.text(140, 33, p.args["label"], 30, fill=INK, stroke=None))  # the plate's middle
     return "".join(out)
 
 
@@ -236,7 +236,7 @@ def paint_banner(p, f):
            rect(40, h * 0.18, w - 80, h * 0.56, col, r=18, sw=5),
            rect(48, h * 0.56, w - 96, h * 0.14, shade(col, 0.8), r=8, stroke=None)]
     size = min(h * 0.24 if h > 150 else h * 0.34, (w - 140) / (0.68 * len(p.text)))
-    out.append(text(w / 2, h * 0.45, p.text, size, fill="#ffffff", stroke=INK, sw=6))
+    out.append(text(w / 2, h * 0.46, p.text, size, fill="#ffffff", stroke=INK, sw=6))  # the body's middle
     if h > 150:
         for x in (110, w - 110):
             out.append(poly(star(x, h * 0.9, 18, 8), "#ffd23f", sw=3))
@@ -248,9 +248,11 @@ def paint_title(p, f):
     w, h = p.w, p.h
     out = [ellipse(w / 2, h * 0.55, w * 0.48, h * 0.4, "#ffd23f", sw=6),
            ellipse(w / 2, h * 0.62, w * 0.44, h * 0.28, shade("#ffd23f", 0.85), stroke=None),
-           text(w / 2 + 4, h * 0.5 + 6, "MiraVela", h * 0.3, fill=INK),
-           text(w / 2, h * 0.5, "MiraVela", h * 0.3, fill="#ff4f9a", stroke=INK, sw=10),
-           text(w / 2, h * 0.78, "¡al rescate de los conos!", h * 0.08, fill="#ffffff", stroke=INK, sw=5)]
+           # the name stands on the ellipse's middle line, its motto low in the shaded part
+           text(w / 2 + 4, h * 0.5 + 6, "MiraVela", h * 0.3, fill=INK, on_baseline=True),
+           text(w / 2, h * 0.5, "MiraVela", h * 0.3, fill="#ff4f9a", stroke=INK, sw=10, on_baseline=True),
+           text(w / 2, h * 0.78, "¡al rescate de los conos!", h * 0.08, fill="#ffffff", stroke=INK, sw=5,
+                on_baseline=True)]
     out.append(group(paint_chars.cone_body(0, 0, 56, 72, body=paint_chars.CONE_ORANGE,
                                            shade_col=shade(paint_chars.CONE_ORANGE, 0.8), stripe="#ffffff") +
                      paint_chars.cone_eyes(0, -36), transform="translate(%s %s) scale(1.4) rotate(-12)" % (
@@ -384,19 +386,14 @@ TAB_NAME_SIZE = 16                   # one size for every tab's name
 TAB_ICON_Y, TAB_NAME_BASE = 40, 70   # the icon's middle and the name's baseline, in the label
 
 
-def on_baseline(x, baseline, s, size, **k):
-    """A text standing on its baseline (rather than on the middle of its font's box, which
-    renderers place differently)."""
-    return text(x, baseline, s, size, **k).replace('dominant-baseline="central"', 'dominant-baseline="alphabetic"')
-
-
 @painter("tab_label")
 def paint_tab_label(p, f):
     """The icon above the tab's name, both centred on the tab's face. `lift` raises the label
     within its picture where the game draws the picture lower."""
     w, up = p.w, p.get("lift", 0)
     return (tab_icon(p.icon, w / 2, TAB_ICON_Y - up, 1.0) +
-            on_baseline(w / 2, TAB_NAME_BASE - up, p.text, TAB_NAME_SIZE, fill="#ffffff", stroke=INK, sw=4))
+            text(w / 2, TAB_NAME_BASE - up, p.text, TAB_NAME_SIZE, fill="#ffffff", stroke=INK, sw=4,
+                 on_baseline=True))
 
 
 def heart(x, y, r, col):
@@ -502,7 +499,7 @@ def paint_value_badge(p, f):
 @painter("mystery")
 def paint_mystery(p, f):
     return (circle(80, 80, 60, "#424242", sw=4) + circle(80, 80, 48, "#616161", stroke=None) +
-            text(80, 84, "?", 80, fill="#ffffff", stroke=INK, sw=6))
+            text(80, 80, "?", 80, fill="#ffffff", stroke=INK, sw=6))
 
 
 @painter("relic")

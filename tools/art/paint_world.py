@@ -4,7 +4,7 @@ import math
 import random
 
 import svg
-from svg import INK, shade, circle, ellipse, poly, path, rect, group, line, limb, text
+from svg import INK, shade, mix, circle, ellipse, poly, path, rect, group, line, limb, text
 from painters import painter
 
 TAU = 2 * math.pi
@@ -268,8 +268,8 @@ def paint_tavern_sign(p, f):
 def paint_city_sign(p, f):
     return (rect(20, 50, 10, 50, "#8d5a36", sw=2.5) + rect(110, 50, 10, 50, "#8d5a36", sw=2.5) +
             rect(6, 8, 128, 56, "#ffe0b2", r=6) + rect(6, 52, 128, 12, shade("#ffe0b2", 0.85), stroke=None) +
-            rect(6, 8, 128, 56, None, r=6) + text(70, 27, "PRÓXIMA", 13, fill=INK) +
-            text(70, 45, "APERTURA", 13, fill="#c0392b"))
+            rect(6, 8, 128, 56, None, r=6) + text(70, 21, "PRÓXIMA", 13, fill=INK) +
+            text(70, 39, "APERTURA", 13, fill="#c0392b"))  # about the board's face above its band
 
 
 @painter("city_gate")
@@ -493,96 +493,170 @@ BEACH_PALMS = ((120, 1.1), (330, 0.8), (980, 1.2), (1180, 0.9))
 
 
 def backdrop(area, w=1280, h=720, rays=False, palms=True):
+    """The menu's and the story's beach: palms on the sand in front of the sea."""
     hills = backdrop_hills  # every ridge of a backdrop is outlined along its top only
     c = AREA[area]
     out = [sky(c, w, h)]
     if rays:
         out.append(sun_rays())
     rnd = random.Random(area)
+    out.append(circle(1040, 150, 70, "#fff36b", sw=4))
+    out.append(clouds(w, 5, 160, seed=3))
+    out.append(rect(0, 400, w, 200, "#2e86de", stroke=None))
+    out.append(rect(0, 400, w, 12, "#54a0ff", stroke=None))
+    out.append(line(0, 400, w, 400, sw=3))
+    out.append(path("M 560 402 Q 640 340 760 402 Z", c["far"]))
+    out.append(palm(660, 395, 0.35))
+    for i in range(10):
+        x = rnd.uniform(0, w)
+        y = rnd.uniform(430, 540)
+        out.append(line(x, y, x + 40, y, stroke="#a5d8ff", sw=3))
+    out.append(hills(w, 560, 10, 600, 1.0, c["ground"], step=32))
+    # The sand runs on to the bottom edge, speckled, with no band across it.
+    for i in range(40):
+        x, y = rnd.uniform(0, w), rnd.uniform(590, 712)
+        out.append(ellipse(x, y, rnd.uniform(3, 7), 2, shade(c["ground"], 0.82), stroke=None))
+    if palms:
+        for x, s in BEACH_PALMS:
+            out.append(palm(x, 600, s))
+    return "".join(out)
+
+
+# The level rooms' backdrops are seen from the heights the floors stand on: the area's scenery
+# stands on its horizon, above the height her feet take on the screen (y 424 with the view
+# centred on her, lower only where the view stops at the room's bottom), and below the horizon
+# lies the area's depth: the sea, mist, murky water or a canyon, darker the deeper it goes.
+# So the gap between two floors shows a drop, never ground at the floors' height.
+HORIZON = 400
+# Each area's depth: the colour just under the horizon and at the bottom, the shape of the
+# bands' tops between them (see band_top), and what streaks the upper bands (waves on the
+# water, drifting mist), with its opacity.
+DEPTH = {
+    "beach":   ("#2e86de", "#1a5a9e", "waves", "#a5d8ff", 1.0),
+    "woods":   ("#282c40", "#101119", "clouds", "#c6f0ff", 0.12),
+    "candy":   ("#8a44a2", "#4e2064", "clouds", "#ffc2e2", 0.35),
+    "swamp":   ("#2c4a36", "#131f17", "waves", "#9fbf8f", 0.25),
+    "desert":  ("#a65f3c", "#4e2a20", "crags", "#c97b3a", 0.6),
+    "pyramid": ("#9a5a48", "#42262c", "crags", "#b7793e", 0.5),
+    "hills":   ("#34604e", "#16302a", "canopy", "#fff1e6", 0.12),
+}
+DEPTH_TOPS = [HORIZON, 438, 484, 540, 606, 672]  # the bands, further apart the deeper they lie
+
+
+BUMPS = {"clouds": (40, 90), "canopy": (18, 40)}  # the radii of a band's bulges
+
+
+def band_top(style, w, base, rnd, step=16):
+    """The top edge of one band of the depth, left to right: rolling waves, jagged crags, or
+    a row of bulges (banks of fog or candy floss, the crowns of a forest far below)."""
+    if style == "crags":
+        return [(x, base + rnd.uniform(-10, 10)) for x in range(0, w + 2 * step, 2 * step)]
+    if style == "waves":
+        period, phase = rnd.uniform(160, 320), rnd.uniform(0, TAU)
+        return [(x, base - 5 * math.sin(TAU * x / period + phase)) for x in range(0, w + step, step)]
+    lo, hi = BUMPS[style]
+    pts, x = [], -rnd.uniform(0, lo)
+    while x < w:
+        r = rnd.uniform(lo, hi)
+        for k in range(9):  # a half ellipse, flatter than it is wide
+            a = math.pi * (1 - k / 8)
+            pts.append((x + r + r * math.cos(a), base - 0.45 * r * math.sin(a)))
+        x += 2 * r
+    return pts
+
+
+def depth(area, w, h, seed):
+    """The area's depth below the horizon: bands darker the deeper they lie, each drawn over the
+    one above it with a line of shadow along its top, and the horizon outlined in ink."""
+    top, bottom, style, streak, alpha = DEPTH[area]
+    rnd = random.Random(seed)
+    out = []
+    for k, base in enumerate(DEPTH_TOPS):
+        col = mix(top, bottom, k / (len(DEPTH_TOPS) - 1))
+        edge = [(0, base), (w, base)] if k == 0 else band_top(style, w, base, rnd)
+        out.append(poly([(0, h)] + edge + [(w, h)], col, stroke=None))
+        if k:
+            out.append(svg.polyline(edge, stroke=shade(col, 0.7), sw=3))
+    out.append(line(0, HORIZON, w, HORIZON, sw=3))
+    for i in range(14):  # short streaks over the upper depth: waves on the water, drifting mist
+        x, y = rnd.uniform(-40, w), rnd.uniform(HORIZON + 24, 560)
+        length = rnd.uniform(20, 44)
+        out.append(line(x, y, x + length, y, stroke=streak, sw=3 if alpha >= 1 else 6, opacity=alpha))
+    return "".join(out)
+
+
+def heights(area, w=1280, h=720):
+    hills = backdrop_hills
+    c = AREA[area]
+    out = [sky(c, w, h)]
+    rnd = random.Random(area)
     if area == "beach":
         out.append(circle(1040, 150, 70, "#fff36b", sw=4))
         out.append(clouds(w, 5, 160, seed=3))
-        out.append(rect(0, 400, w, 200, "#2e86de", stroke=None))
-        out.append(rect(0, 400, w, 12, "#54a0ff", stroke=None))
-        out.append(line(0, 400, w, 400, sw=3))
-        out.append(path("M 560 402 Q 640 340 760 402 Z", c["far"]))
-        out.append(palm(660, 395, 0.35))
-        for i in range(10):
-            x = rnd.uniform(0, w)
-            y = rnd.uniform(430, 540)
-            out.append(line(x, y, x + 40, y, stroke="#a5d8ff", sw=3))
-        out.append(hills(w, 560, 10, 600, 1.0, c["ground"], step=32))
-        # The sand runs on to the bottom edge, speckled, with no band across it.
-        for i in range(40):
-            x, y = rnd.uniform(0, w), rnd.uniform(590, 712)
-            out.append(ellipse(x, y, rnd.uniform(3, 7), 2, shade(c["ground"], 0.82), stroke=None))
-        if palms:
-            for x, s in BEACH_PALMS:
-                out.append(palm(x, 600, s))
+        out.append(path("M 560 %d Q 640 %d 760 %d Z" % (HORIZON + 2, HORIZON - 62, HORIZON + 2), c["far"]))
+        out.append(palm(660, HORIZON - 5, 0.35))
+        out.append(path("M 90 %d Q 150 %d 230 %d Z" % (HORIZON + 2, HORIZON - 30, HORIZON + 2), c["far"]))
+        out.append(palm(160, HORIZON - 12, 0.22))
     elif area == "desert":
         out.append(circle(300, 170, 80, "#fff3b0", sw=4))
-        out.append(hills(w, 430, 50, 1100, 0.0, c["far"], seed=2))
-        out.append(hills(w, 520, 35, 700, 2.0, c["near"], seed=3))
-        for x, s in ((160, 1.0), (700, 0.8), (1100, 1.1)):
-            out.append(cactus(x, 560 + 20 * s, s))
-        out.append(hills(w, 600, 18, 500, 1.0, c["ground"]))
+        out.append(hills(w, 320, 40, 1100, 0.0, c["far"], seed=2))
+        out.append(hills(w, 372, 22, 700, 2.0, c["near"], seed=3))
+        for x, s in ((160, 0.7), (700, 0.55), (1100, 0.75)):
+            out.append(cactus(x, 384 + 6 * s, s))
     elif area == "woods":
         out.append(circle(1000, 140, 70, "#f4f1c9", sw=4))
         out.append(circle(975, 125, 60, c["sky"], stroke=None))
-        out.append(hills(w, 420, 40, 800, 0.3, c["far"], seed=4))
+        out.append(hills(w, 310, 36, 800, 0.3, c["far"], seed=4))
         for x in range(40, w, 150):
-            out.append(dead_tree(x + rnd.uniform(-30, 30), 520, rnd.uniform(0.9, 1.4), col="#1b1428"))
-        out.append(hills(w, 540, 20, 600, 1.5, c["near"]))
+            out.append(dead_tree(x + rnd.uniform(-30, 30), 385, rnd.uniform(0.7, 1.0), col="#1b1428"))
+        out.append(hills(w, 384, 10, 600, 1.5, c["near"]))
         for x in (200, 520, 860, 1150):
-            out.append(tombstone(x, 600, 1.3))
-        out.append(hills(w, 610, 10, 400, 0.5, c["ground"]))
-        for i in range(14):
-            out.append(ellipse(rnd.uniform(0, w), rnd.uniform(560, 700), rnd.uniform(60, 160), 10, "#c6f0ff",
-                               stroke=None, opacity=0.15))
+            out.append(tombstone(x, 392, 0.9))
     elif area == "candy":
-        out.append(clouds(w, 6, 150, col="#ffffff", seed=6))
-        out.append(hills(w, 440, 60, 700, 1.0, c["far"], seed=5))
+        out.append(clouds(w, 6, 130, col="#ffffff", seed=6))
+        out.append(hills(w, 330, 50, 700, 1.0, c["far"], seed=5))
         for x, col in ((140, "#ff5fa8"), (420, "#7ee8fa"), (760, "#ffd23f"), (1080, "#a0ff7e")):
-            out.append(lollipop(x, 560, rnd.uniform(0.8, 1.2), col))
-        out.append(hills(w, 560, 25, 500, 0.0, c["near"]))
-        for i in range(30):
-            x, y = rnd.uniform(0, w), rnd.uniform(580, 700)
-            out.append(rect(x, y, 14, 6, rnd.choice(["#ffffff", "#ffd23f", "#7ee8fa", "#a0ff7e"]), r=3, sw=1.5))
+            out.append(lollipop(x, 388, rnd.uniform(0.6, 0.8), col))
+        out.append(hills(w, 386, 9, 500, 0.0, c["near"]))
     elif area == "swamp":
         out.append(circle(960, 170, 60, "#f0f4c3", sw=4))
-        out.append(hills(w, 420, 30, 900, 0.8, c["far"], seed=7))
+        out.append(hills(w, 330, 28, 900, 0.8, c["far"], seed=7))
         for x in range(60, w, 190):
-            out.append(dead_tree(x, 540, rnd.uniform(0.8, 1.1), col="#2f3d2c"))
-        out.append(rect(0, 540, w, 180, "#4f6f4a", stroke=None))
-        out.append(rect(0, 540, w, 6, "#7f9f6a", stroke=None))
-        for i in range(10):
-            x, y = rnd.uniform(0, w), rnd.uniform(570, 700)
-            out.append(ellipse(x, y, 40, 10, "#6f8f4a", sw=2))
-        for x in range(20, w, 90):
-            out.append(line(x, 560, x + 6, 500, stroke="#2f3d2c", sw=5))
-            out.append(ellipse(x + 6, 500, 5, 14, "#8d5a36", sw=2))
+            out.append(dead_tree(x, 392, rnd.uniform(0.6, 0.8), col="#2f3d2c"))
+        out.append(hills(w, 388, 6, 500, 0.4, c["near"]))
     elif area == "pyramid":
         out.append(circle(980, 160, 90, "#fff3b0", sw=4))
-        out.append(hills(w, 520, 20, 1200, 0.0, c["far"], seed=8))
-        out.append(pyramid(380, 520, 1.6, "#e2b05e"))
-        out.append(pyramid(780, 530, 1.0, "#d8a453"))
-        out.append(pyramid(1120, 520, 0.7, "#cf9a4a"))
-        out.append(hills(w, 590, 14, 600, 2.0, c["ground"]))
+        out.append(hills(w, 368, 16, 1200, 0.0, c["far"], seed=8))
+        out.append(pyramid(380, 386, 1.2, "#e2b05e"))
+        out.append(pyramid(780, 390, 0.8, "#d8a453"))
+        out.append(pyramid(1120, 388, 0.55, "#cf9a4a"))
     elif area == "hills":
         out.append(circle(300, 190, 80, "#ff7043", stroke=None))
-        out.append(hills(w, 400, 70, 900, 0.2, c["far"], seed=9))
-        out.append(pagoda(900, 530, 1.1))
-        out.append(hills(w, 500, 40, 600, 1.2, c["near"], seed=10))
+        out.append(hills(w, 300, 60, 900, 0.2, c["far"], seed=9))
+        out.append(pagoda(900, 372, 0.9))
+        out.append(hills(w, 372, 22, 600, 1.2, c["near"], seed=10))
         for x in range(30, w, 70):
-            out.append(line(x, 720, x + 5, 520 + 30 * math.sin(x), stroke=INK, sw=9))
-            out.append(line(x, 720, x + 5, 520 + 30 * math.sin(x), stroke="#7cb342", sw=5))
-        out.append(hills(w, 620, 10, 500, 0.0, c["ground"]))
+            top = 330 + 20 * math.sin(x)
+            out.append(line(x, HORIZON, x + 4, top, stroke=INK, sw=8))
+            out.append(line(x, HORIZON, x + 4, top, stroke="#7cb342", sw=4))
+    out.append(depth(area, w, h, seed=area))
+    if area == "swamp":  # reeds and a few pads where the far bank meets the water
+        for x in range(20, w, 90):
+            out.append(line(x, HORIZON + 6, x + 5, HORIZON - 40, stroke="#2f3d2c", sw=5))
+            out.append(ellipse(x + 5, HORIZON - 40, 4, 11, "#8d5a36", sw=2))
+        for i in range(6):
+            out.append(ellipse(rnd.uniform(0, w), rnd.uniform(HORIZON + 20, HORIZON + 90), 16, 5, "#3a5a40", sw=2))
     return "".join(out)
 
 
 @painter("backdrop")
 def paint_backdrop(p, f):
     return backdrop(p.area, p.w, p.h, rays=p.get("rays", False), palms=p.get("palms", True))
+
+
+@painter("heights")
+def paint_heights(p, f):
+    return heights(p.area, p.w, p.h)
 
 
 @painter("palm")

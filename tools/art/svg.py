@@ -103,16 +103,25 @@ def limb(points, col, width, ink=INK, lw=LW):
             polyline(points, stroke=col, sw=width))
 
 
+# The middle of DejaVu Sans's capitals and figures above its baseline, in ems (the same in book
+# and bold): their ink, rendered at 200 px, runs from 146 px above the baseline to it. A text is
+# set on its baseline, lowered by this much of its size, so that its letters stand centred on y
+# whatever a renderer makes of a font's box.
+CAP_MIDDLE = 0.365
+
+
 def text(x, y, s, size, fill="#ffffff", weight="bold", anchor="middle", stroke=INK, sw=0,
-         family="DejaVu Sans", extra=""):
+         family="DejaVu Sans", extra="", on_baseline=False):
+    """A text whose capitals and figures are centred on y, or which stands on y as its baseline."""
     s = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     st = ''
     if sw:
         st = ' stroke="%s" stroke-width="%s" stroke-linejoin="round" paint-order="stroke"' % (
             stroke, f2(sw))
+    baseline = y if on_baseline else y + CAP_MIDDLE * size
     return ('<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" '
-            'text-anchor="%s" dominant-baseline="central" fill="%s"%s %s>%s</text>') % (
-        f2(x), f2(y), family, f2(size), weight, anchor, fill, st, extra, s)
+            'text-anchor="%s" fill="%s"%s %s>%s</text>') % (
+        f2(x), f2(baseline), family, f2(size), weight, anchor, fill, st, extra, s)
 
 
 def group(content, transform=None, opacity=None):

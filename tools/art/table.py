@@ -241,10 +241,11 @@ S("spr_palmera_playa", 200, 200, origin=(92, 196), box=None, paint="palm", scale
 S("spr_intro_portal", 200, 260, frames=14, speed=0.5, paint="portal")
 
 section("backdrops")
-# --- Backdrops, fixed to the screen (1280 x 720, top-left).
+# --- Backdrops, fixed to the screen (1280 x 720, top-left). The areas' backdrops of the
+# level rooms are seen from the floors' heights: scenery on the horizon, depth below it.
 AREAS = ["beach", "desert", "woods", "candy", "swamp", "pyramid", "hills"]
 for i, area in enumerate(AREAS, 1):
-    S("spr_back%02d" % i, 1280, 720, origin="tl", box=None, paint="backdrop", area=area)
+    S("spr_back%02d" % i, 1280, 720, origin="tl", box=None, paint="heights", area=area)
 for i, layer in enumerate(["sky", "far", "mid", "near"]):
     S("spr_fondo_ciudad%02d" % i, 1280, 720, origin="tl", box=None, paint="city_layer",
       layer=layer)

@@ -37,6 +37,7 @@ constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
 constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
+constexpr int kMostAlike = 3;  // floors in a row alike in height, thickness and width, with alike pits between
 
 struct Surface {
   int left = 0, right = 0, top = 0;
@@ -56,7 +57,7 @@ class Builder {
     position_ = level - site.zoneFirst + 1;
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
     const mv::game::EnemyMember* enemy = mv::game::enemyMember(style_.enemy);
-    walledPatrols_ = enemy && !enemy->anticaida && position_ <= kSafePatrolLevels;
+    walledPatrols_ = enemy && !enemy->anticaida;  // else they walk off into the first pit
     int own = shapeStretch(shape_, recipe_, position_);  // the stretch the shape is named for
     for (int f = 0; f < kFeatureCount; ++f) {
       if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
@@ -117,9 +118,11 @@ class Builder {
 
   void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
 
+  // A floor's thickness in floor pictures: a ledge's, or a column's down to the room's bottom.
+  double rowsAt(int top, bool ledge) const { return ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell); }
+
   void block(int left, int cells, int top, bool ledge) {
-    double rows = ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell);
-    out_.floors.push_back({"suelo", left, top, double(cells), rows, true});
+    out_.floors.push_back({"suelo", left, top, double(cells), rowsAt(top, ledge), true});
   }
 
   // The route leg from the floor she is on to a new one.
@@ -143,9 +146,42 @@ class Builder {
     out_.route.push_back(s);
   }
 
+  // Whether a floor placed so would be one more of the same block: the last kMostAlike floors
+  // and it at one height and thickness, each after a pit, their widths and pits within a
+  // cell of each other.
+  bool alikeRun(int left, int cells, int top, double rows) const {
+    std::vector<const Placed*> run;  // the last floors, nearest first
+    for (auto f = out_.floors.rbegin(); f != out_.floors.rend() && int(run.size()) < kMostAlike; ++f)
+      if (f->kind == "suelo" && f->y > 0) run.push_back(&*f);
+    if (int(run.size()) < kMostAlike) return false;
+    auto right = [](const Placed& f) { return f.x + int(f.xscale * kCell); };
+    std::vector<int> widths{cells * kCell}, gaps{left - right(*run[0])};
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (run[i]->y != top || run[i]->yscale != rows) return false;
+      widths.push_back(int(run[i]->xscale * kCell));
+      if (i + 1 < run.size()) gaps.push_back(run[i]->x - right(*run[i + 1]));
+    }
+    auto spread = [](const std::vector<int>& v) {
+      auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+      return *hi - *lo;
+    };
+    return *std::min_element(gaps.begin(), gaps.end()) > 0 && spread(widths) <= kCell && spread(gaps) <= kCell;
+  }
+
+  // The height for a floor over a pit from `left`: h, or a cell up or down where she can still
+  // reach it, so that no block repeats more than kMostAlike times in a row.
+  int unlikeHeight(int left, int cells, int h, bool ledge) const {
+    if (!alikeRun(left, cells, topOf(h), rowsAt(topOf(h), ledge))) return h;
+    int gap = (left - current_.right) / kCell;
+    for (int other : {h + 1, h - 1})
+      if (clampHeight(other) == other && jumpable(gap, h_, other)) return other;
+    return h;
+  }
+
   // A floor from `left`, `cells` wide, at height h; a column down to the room's bottom, or a
   // one-cell ledge over a pit.
   void column(int left, int cells, int h, bool ledge, bool spot = true) {
+    h = unlikeHeight(left, cells, h, ledge);
     Surface s{left, left + cells * kCell, topOf(h)};
     block(left, cells, s.top, ledge);
     bool joins = !out_.route.empty() || started_;
@@ -432,7 +468,7 @@ class Builder {
   Surface current_;
   bool started_ = false;
   bool walled_ = false;  // the floor being laid lies between low walls
-  bool walledPatrols_ = false;  // patrols only on floors between walls
+  bool walledPatrols_ = false;  // patrols only on floors between walls (those that walk off ledges)
   int x_ = kCell, h_ = 0;
 };
 

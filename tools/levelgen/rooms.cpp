@@ -7,6 +7,7 @@
 #include "builder.h"
 #include "game/level/enemy.h"
 #include "sites.h"
+#include "threats.h"
 #include "zones.h"
 
 namespace levelgen {
@@ -20,7 +21,6 @@ constexpr int kSignInset = 560;       // the sign stands this far before the las
                                       // buttons with the view pinned at the room's end
 constexpr int kEnemyGoalClearance = 96;  // no patrol starts this near a goal
 constexpr int kEnemySpacing = 200;    // enemies sharing a floor
-constexpr int kMostPerFloor = 2;       // patrols on one floor at most (knife throwers, one)
 constexpr int kThrowersApart = 900;    // knife throwers stand at least this far apart where they can
 constexpr int kCatHalfHeight = 48;    // the cat's picture is lower than the others'
 constexpr int kWalkerHalfHeight = 64;
@@ -84,9 +84,6 @@ std::vector<Spot> pickSpots(const std::vector<Spot>& all, int count, bool lastFi
 // Where the k-th of several things sharing one floor stands.
 int shareOffset(int k, int spacing) { return (k % 2 ? 1 : -1) * ((k + 1) / 2) * spacing; }
 
-// Where patrols start: their x on their floor's top.
-struct Post { int x, top; };
-
 bool nearAPatrol(int x, int top, const std::vector<Post>& patrols) {
   return std::any_of(patrols.begin(), patrols.end(),
                      [&](const Post& p) { return p.top == top && std::abs(p.x - x) < kEnemyGoalClearance; });
@@ -121,7 +118,9 @@ void goalPoints(const std::vector<Spot>& spots, int count, int spacing, int marg
 constexpr int kConeSpacing = kCell + 16;
 constexpr int kEdgeMargin = 32;
 
-void placeGoals(const Layout& l, const LevelSite& site, const std::vector<Post>& patrols, std::vector<Placed>& out) {
+// The goals (cones or coins) and the sign; `at` gets where the goals stand.
+void placeGoals(const Layout& l, const LevelSite& site, const std::vector<Post>& patrols, std::vector<Placed>& out,
+                std::vector<Post>& at) {
   std::vector<Spot> spots = pickSpots(l.spots, site.count, site.count == 1), rest;
   for (const Spot& s : l.spots)  // the other floors, should the chosen ones run short
     if (std::none_of(spots.begin(), spots.end(), [&](const Spot& c) { return c.x == s.x && c.top == s.top; }))
@@ -133,7 +132,10 @@ void placeGoals(const Layout& l, const LevelSite& site, const std::vector<Post>&
   std::vector<std::pair<int, int>> points;
   goalPoints(spots, site.count, spacing, kEdgeMargin, patrols, points);
   goalPoints(rest, site.count, spacing, kEdgeMargin, patrols, points);
-  for (auto [x, top] : points) out.push_back({kind, x, top - lift});
+  for (auto [x, top] : points) {
+    out.push_back({kind, x, top - lift});
+    at.push_back({x, top});
+  }
   if (!site.gold) out.push_back({"niveles_cartel", l.endRight - kSignInset, l.endTop - kGoalHalfHeight});
 }
 
@@ -147,7 +149,7 @@ std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site)
   const ZoneStyle& z = zoneStyle(site.zone);
   std::vector<Post> posts;
   if (!*z.enemy || site.difficulty == 0 || l.enemySpots.empty()) return posts;
-  int want = patrolCount(site.zone, zoneProgress(level, site));
+  int want = bringsItsFamily(level, site) ? 1 : patrolCount(site.zone, zoneProgress(level, site));
   const std::vector<Spot>& spots = l.enemySpots;
   std::vector<int> used(spots.size(), 0);
   Post sign{l.endRight - kSignInset, l.endTop};
@@ -166,7 +168,7 @@ std::vector<Post> patrolPosts(int level, const Layout& l, const LevelSite& site)
         std::size_t i = (first + n) % spots.size();
         const Spot& s = spots[i];
         int dx = shareOffset(used[i], kEnemySpacing);
-        if (std::abs(dx) > s.half - 64 || used[i] >= (apart ? 1 : kMostPerFloor)) continue;  // this floor is full
+        if (std::abs(dx) > s.half - 64 || used[i] >= groupSize(site)) continue;  // this floor is full
         if (keepApart && crowded(s.x + dx)) continue;
         ++used[i];
         if (s.top == sign.top && std::abs(s.x + dx - sign.x) < kEnemyGoalClearance) continue;
@@ -233,8 +235,10 @@ RoomText levelRoom(int level) {
   if (site.difficulty > 0)
     for (const Placed& p : l.platforms) all.push_back(p);
   all.push_back({"miravela", l.startX, l.startTop - kWalkerHalfHeight});
-  std::vector<Post> posts = patrolPosts(level, l, site);
-  placeGoals(l, site, posts, all);
+  std::vector<Post> posts = patrolPosts(level, l, site), goals;
+  for (const Post& g : guardPosts(level, l, site, posts)) posts.push_back(g);
+  placeGoals(l, site, posts, all, goals);
+  for (const Post& g : goalGuardPosts(level, l, site, goals, posts)) posts.push_back(g);
   placeEnemies(site, posts, all);
   dressFloors(all, z.backdrop);
   t.room = roomJson(t.name, l.width, l.height, z.background, all);

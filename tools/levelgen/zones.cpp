@@ -20,11 +20,11 @@ constexpr std::array<ZoneStyle, 9> kZones = {{
     // 5: the candy towers
     {"fondo05", "gato01", "suelo_plataforma", 0xE090F0, {80, 110}, {3, 4}, {2, 3}, {5, 8}, 8, 5, 1, {2, 2, 3, 2, 4, 0, 4, 1, 3}},
     // 6: the desert, explorers, stepped pyramids and wide pits
-    {"fondo02", "explorador01", "suelo_plataforma", 0xA0D8F0, {90, 120}, {4, 5}, {3, 3}, {6, 9}, 8, 8, 1, {1, 2, 6, 2, 3, 0, 1, 4, 3}},
+    {"fondo02", "explorador01", "suelo_plataforma", 0xA0D8F0, {90, 120}, {4, 5}, {3, 3}, {8, 14}, 8, 8, 1, {1, 2, 6, 2, 3, 0, 1, 4, 3}},
     // 7: the deep desert
-    {"fondo06", "explorador01", "suelo_plataforma", 0x80C0E8, {100, 130}, {4, 5}, {3, 3}, {6, 9}, 8, 8, 1, {1, 2, 6, 2, 4, 0, 2, 3, 3}},
+    {"fondo06", "explorador01", "suelo_plataforma", 0x80C0E8, {100, 130}, {4, 5}, {3, 3}, {9, 16}, 8, 8, 1, {1, 2, 6, 2, 4, 0, 2, 3, 3}},
     // 8: the ninja hills, knives, pillars and towers
-    {"fondo07", "ninja01", "suelo_plataforma", 0x406050, {110, 138}, {4, 5}, {3, 3}, {3, 5}, 9, 5, 1, {2, 2, 3, 3, 4, 0, 3, 1, 3}},
+    {"fondo07", "ninja01", "suelo_plataforma", 0x406050, {110, 138}, {4, 5}, {3, 3}, {2, 5}, 9, 5, 1, {2, 2, 3, 3, 4, 0, 3, 1, 3}},
     // 9: the hills' heart on thin ledges, everything at its hardest
     {"fondo07", "ninja01", "suelo_plataforma2", 0x304838, {125, 140}, {4, 5}, {3, 3}, {3, 6}, 9, 5, 0.5, {1, 2, 4, 3, 5, 0, 4, 1, 3}},
 }};

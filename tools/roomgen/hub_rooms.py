@@ -87,20 +87,22 @@ FIRST_CONE = 880
 BLOCK = "block"                # a ledge's depth: down to the ground, a block standing on it
 
 # Each field: its ledges (x, height of the top above the ground, width, depth in tiles) and
-# its cones, each on the ground at an x or on a ledge (by index). The first cone stands alone
+# its cones, each on the ground at an x or on a ledge (by index). A ledge that floats has its
+# underside above her head (108 px tall, so at least 172 px up for a one-tile ledge), so she
+# walks under it; a lower one is a block standing on the ground, which she plainly jumps onto. The first cone stands alone
 # on open ground a few steps ahead of her, in view from the start: the first thing to reach.
 FIELD_ONE = dict(
     width=4160,
-    ledges=[(1300, 120, 320, 1), (1700, 230, 256, 1), (2400, 120, 320, 1), (2800, 230, 256, 1)],
+    ledges=[(1300, 120, 320, BLOCK), (1700, 230, 256, 1), (2400, 120, 320, BLOCK), (2800, 230, 256, 1)],
     cones=[FIRST_CONE, 1150, ("ledge", 0), ("ledge", 1), 2040, 2170, 2300, ("ledge", 2), ("ledge", 3), 3130,
            3260, 3390],
 )
-# The second field is longer and climbs: a block to clear with a double jump, a stair up to
-# a high shelf, a second block and shelves that float ever higher.
+# The second field is longer and climbs: a block to clear with a double jump, a stair from a
+# block up to a high shelf, a second block, and a step up to shelves that float high.
 FIELD_TWO = dict(
     width=4800,
-    ledges=[(1250, 200, 128, BLOCK), (1700, 120, 192, 1), (1950, 240, 192, 1), (2200, 360, 320, 1),
-            (2800, 220, 128, BLOCK), (3150, 150, 192, 1), (3450, 280, 192, 1), (3700, 170, 240, 1)],
+    ledges=[(1250, 200, 128, BLOCK), (1700, 120, 192, BLOCK), (1950, 240, 192, 1), (2200, 360, 320, 1),
+            (2800, 220, 128, BLOCK), (3150, 150, 192, BLOCK), (3450, 280, 192, 1), (3700, 230, 240, 1)],
     cones=[FIRST_CONE - 40, ("ledge", 0), 1550, ("ledge", 1), ("ledge", 2), ("ledge", 3), 2650, ("ledge", 4),
            ("ledge", 5), ("ledge", 6), ("ledge", 7), 4050],
 )

@@ -156,8 +156,14 @@ bool SdlPlatform::openWindow(const WindowOptions& o, std::string* error) {
     sdlRenderer_ = openGpuRenderer(window_, choice == RendererChoice::Gpu);
   if (choice == RendererChoice::Gpu && !sdlRenderer_)
     std::fprintf(stderr, "miravela: no accelerated renderer (%s); drawing in software\n", SDL_GetError());
-  if (sdlRenderer_) gpu_ = std::make_unique<GpuRenderer>(sdlRenderer_);
-  else if (!openSoftware(error)) return false;
+  if (sdlRenderer_) {
+    gpu_ = std::make_unique<GpuRenderer>(sdlRenderer_);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    presentWaits_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  } else if (!openSoftware(error)) {
+    return false;
+  }
   setWindowIcon(window_, iconPath(kIconSize));  // without it the window keeps the system's
   // Raw finger positions are read before anything can rescale them.
   touches_ = std::make_unique<TouchWatch>(window_);
@@ -176,6 +182,12 @@ bool SdlPlatform::openSoftware(std::string* error) {
   SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, canvas_);
   return true;
+}
+
+SDL_Surface* SdlPlatform::readFrame() {
+  if (gpu_) return gpu_->readFrame();
+  SDL_RenderFlush(sdlRenderer_);
+  return SDL_ConvertSurfaceFormat(canvas_, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
 SdlPlatform::PictureMemory SdlPlatform::pictureMemory() const {

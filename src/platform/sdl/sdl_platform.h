@@ -54,6 +54,8 @@ class SdlPlatform {
   // Feeds pending events to Input. False once the window has been closed.
   bool pumpEvents(Input& input);
   void present();
+  // Whether present() waits for the display's refresh; the software canvas presents at once.
+  bool presentWaitsForRefresh() const { return presentWaits_; }
   Gamepads& gamepads() { return gamepads_; }
 
   Renderer& renderer() { return gpu_ ? static_cast<Renderer&>(*gpu_) : *renderer_; }
@@ -64,6 +66,8 @@ class SdlPlatform {
     size_t bytes = 0;
   };
   PictureMemory pictureMemory() const;
+  // The last frame drawn, as an ARGB8888 surface at the size it was drawn (the caller frees it).
+  SDL_Surface* readFrame();
   MixerAudio& audio() { return *audio_; }
   SDL_Window* window() const { return window_; }
 
@@ -77,6 +81,7 @@ class SdlPlatform {
   std::unique_ptr<MixerAudio> audio_;
   Gamepads gamepads_;
   bool quit_ = false;
+  bool presentWaits_ = false;
   bool openWindow(const WindowOptions& options, std::string* error);
   bool openSoftware(std::string* error);
   void presentCanvas();
