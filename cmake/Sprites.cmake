@@ -1,12 +1,15 @@
 # Pictures: every entry of assets/sprites.json is rasterised from assets/sprites/ID.svg into
 # ${CMAKE_BINARY_DIR}/assets/sprites/ID.png at its exact strip size (frame width x frames by
-# frame height). A file assets/override/ID.png replaces the built picture.
+# frame height), and again at twice that size into ${CMAKE_BINARY_DIR}/assets/sprites2x/ID.png
+# for windows drawn at more than the interface's own size. A file assets/override/ID.png
+# replaces the built picture at every size.
 find_program(MV_RSVG_CONVERT rsvg-convert)
 set(MV_SPRITE_MANIFEST ${CMAKE_SOURCE_DIR}/assets/sprites.json)
 set(MV_SPRITE_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/sprites)
 set(MV_SPRITE_OVERRIDE_DIR ${CMAKE_SOURCE_DIR}/assets/override)
 set(MV_SPRITE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/assets/sprites)
-file(MAKE_DIRECTORY ${MV_SPRITE_OUTPUT_DIR})
+set(MV_SPRITE_2X_OUTPUT_DIR ${CMAKE_BINARY_DIR}/assets/sprites2x)
+file(MAKE_DIRECTORY ${MV_SPRITE_OUTPUT_DIR} ${MV_SPRITE_2X_OUTPUT_DIR})
 
 # Re-run the configuration when the manifest changes or an override comes or goes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MV_SPRITE_MANIFEST})
@@ -41,6 +44,15 @@ if(_mv_count GREATER 0)
                 --output=${_png} ${_svg}
         DEPENDS ${_svg}
         COMMENT "Picture ${_id}" VERBATIM)
+      set(_png2x ${MV_SPRITE_2X_OUTPUT_DIR}/${_id}.png)
+      math(EXPR _strip2x "${_strip} * 2")
+      math(EXPR _h2x "${_h} * 2")
+      add_custom_command(OUTPUT ${_png2x}
+        COMMAND ${MV_RSVG_CONVERT} --width=${_strip2x} --height=${_h2x} --format=png
+                --output=${_png2x} ${_svg}
+        DEPENDS ${_svg}
+        COMMENT "Picture ${_id} at 2x" VERBATIM)
+      list(APPEND MV_SPRITE_OUTPUTS ${_png2x})
     else()
       message(WARNING "Picture ${_id} has no source (${_svg}) and no override")
       continue()

@@ -1,4 +1,5 @@
-// The game on the desktop: a window, sound, and the fixed 30-frames-a-second loop.
+// The game on the desktop: a window, sound, and the loop: the logic's fixed 30 frames a second,
+// shown at the display's refresh.
 //   miravela [--room NAME] [--frames N] [--save-dir DIR] [--timing]
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,10 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "platform/present/frame_loop.h"
+#include "platform/present/frame_recorder.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_services_screen.h"
 
 namespace {
@@ -26,7 +30,6 @@ constexpr const char* kFirstRoom = "room_lanzador";
 constexpr const char* kMapRoom = "room_mapa";  // where a controller's buttons travel and close
 constexpr auto kFrameTime = std::chrono::microseconds(1000000 / mv::kFramesPerSecond);
 constexpr int kMmapThreshold = 256 * 1024;
-constexpr auto kMaxLag = std::chrono::milliseconds(250);  // after a stall, the clock starts over
 
 struct Options {
   std::string room = kFirstRoom;
@@ -71,6 +74,8 @@ mv::sdl::Gamepads::Layout gamepadLayout(const mv::World& world) {
   return world.roomName() == kMapRoom ? mv::sdl::Gamepads::Layout::Map : mv::sdl::Gamepads::Layout::Play;
 }
 
+double milliseconds(int64_t ns) { return double(ns) / 1e6; }
+
 uint64_t clockSeed() {
   return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ uint64_t(Clock::now().time_since_epoch().count());
 }
@@ -100,44 +105,39 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
   mv::LocalServices services(saveDir + "/services.ini");
-  mv::World world(mv::Platform{&platform.renderer(), &platform.audio(), &services}, saveDir, clockSeed());
+  // Each logic frame is drawn once, into the recorder; the loop shows it on the window.
+  mv::present::FrameRecorder recorder(platform.renderer());
+  mv::World world(mv::Platform{&recorder, &platform.audio(), &services}, saveDir, clockSeed());
   // A room that cannot be loaded (here or later) ends the game: the engine names the file and
   // the fault, pending saves are stored, and the exit status says it failed.
   world.startRoom(opt.room);
 
   mv::sdl::ServicesScreen servicesScreen(services);
-  double busyMs = 0, worstMs = 0;
-  long framesRun = 0;
-  auto next = Clock::now();
-  for (long frame = 0; (opt.frames == 0 || frame < opt.frames) && !world.quitRequested; ++frame) {
-    platform.gamepads().setLayout(gamepadLayout(world), world.input);
-    if (!platform.pumpEvents(world.input)) break;
-    auto begun = Clock::now();
-    world.frame();
-    platform.present();
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
-    busyMs += ms;
-    worstMs = std::max(worstMs, ms);
-    ++framesRun;
-    if (frame == 0 && opt.timing) {
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      const auto& atlas = platform.renderer().atlas();
-      std::fprintf(stderr, "miravela: first frame presented after %.1f ms (%d textures, %.1f MB of pictures)\n", ms,
-                   atlas.pageCount(), double(atlas.textureBytes()) / (1 << 20));
-    }
-    if (world.quitRequested) break;
-    if (auto kind = servicesScreen.requested(); kind != mv::sdl::ServicesScreen::Kind::None) {
-      if (!showServicesScreen(platform, world, servicesScreen, kind)) break;
-      next = Clock::now();
-    }
-    next += kFrameTime;
-    auto now = Clock::now();
-    if (now > next + kMaxLag) next = now;
-    else if (next > now) std::this_thread::sleep_until(next);
-  }
-  if (opt.timing && framesRun > 0)
-    std::fprintf(stderr, "miravela: %ld frames, %.2f ms a frame on average, %.2f ms at most\n", framesRun,
-                 busyMs / double(framesRun), worstMs);
+  mv::sdl::WindowScreen screen(platform);
+  mv::present::SteadyClock clock;
+  mv::present::FrameLoop::Hooks hooks;
+  hooks.beforeEvents = [&] { platform.gamepads().setLayout(gamepadLayout(world), world.input); };
+  hooks.afterFrame = [&] {
+    auto kind = servicesScreen.requested();
+    return kind == mv::sdl::ServicesScreen::Kind::None || showServicesScreen(platform, world, servicesScreen, kind);
+  };
+  bool shown = false;
+  hooks.afterPicture = [&] {
+    if (shown || !opt.timing) return;
+    shown = true;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    auto pictures = platform.pictureMemory();
+    std::fprintf(stderr, "miravela: first frame presented after %.1f ms (%s, %d textures, %.1f MB of pictures)\n",
+                 ms, platform.onGpu() ? "GPU" : "software", pictures.textures, double(pictures.bytes) / (1 << 20));
+  };
+  mv::present::FrameLoop loop(world, recorder, screen, clock, hooks);
+  loop.run(opt.frames);
+  const auto& st = loop.stats();
+  if (opt.timing && st.frames > 0)
+    std::fprintf(stderr,
+                 "miravela: %ld frames, %.2f ms a frame on average, %.2f ms at most; %ld pictures, %.2f ms a picture\n",
+                 st.frames, milliseconds(st.frameBusy) / double(st.frames), milliseconds(st.worstFrame), st.pictures,
+                 milliseconds(st.pictureBusy) / double(std::max(1L, st.pictures)));
   // Closing the window ends the game cleanly: pending saves are stored first.
   world.shutdown();
   return world.roomError().empty() ? 0 : 1;

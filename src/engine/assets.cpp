@@ -12,7 +12,7 @@
 
 // The data folder of an installed game, relative to the folder of its programs.
 #ifndef MV_DATA_FROM_BINDIR
-#define MV_DATA_FROM_BINDIR "../share/miravela"
+#define MV_DATA_FROM_BINDIR "../share/games/miravela"
 #endif
 
 namespace mv {

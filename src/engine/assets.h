@@ -77,8 +77,9 @@ Assets& assets();
 
 // Where the game's data lies: the manifests, rooms/ and override/ (`source`) and the built
 // sprites/ID.png and sounds/ID.ogg or ID.wav (`built`). An installed game keeps both in
-// PREFIX/share/miravela beside PREFIX/bin; a built one in the build tree's assets/ folder, where
-// the configuration links the source manifests and rooms beside the built files.
+// PREFIX/share/games/miravela, its programs in PREFIX/games; a built one in the build tree's
+// assets/ folder, where the configuration links the source manifests and rooms beside the
+// built files.
 struct DataFolders {
   std::string source;
   std::string built;

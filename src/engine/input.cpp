@@ -14,6 +14,7 @@ void Input::keyDown(int code, KeySource from) {
   if (down) return;  // ignore key repeat
   down = true;
   kbWentDown_[size_t(code)] = true;
+  sourceSince_ = InputSource::Keys;
 }
 
 void Input::keyUp(int code, KeySource from) {
@@ -29,6 +30,7 @@ bool Input::keyHeld(size_t code) const {
 }
 
 void Input::fingerDown(int64_t id, double x, double y) {
+  sourceSince_ = InputSource::Pointer;
   for (auto& f : fingers_)
     if (f.id == id) {
       f.x = x;
@@ -87,6 +89,7 @@ void Input::mouseMove(double x, double y) {
 }
 
 void Input::mouseDown(double x, double y) {
+  sourceSince_ = InputSource::Pointer;
   mouseMove(x, y);
   if (!mouseFingerDown_) {
     mouseFingerDown_ = true;
@@ -149,6 +152,8 @@ void Input::beginFrame() {
   pointerPressed_ = pointerWentDown_;
   pointerReleased_ = pointerWentUp_;
   pointerWentDown_ = pointerWentUp_ = false;
+  if (sourceSince_ != InputSource::None) source_ = sourceSince_;
+  sourceSince_ = InputSource::None;
 }
 
 bool Input::held(int code) const { return validKey(code) && held_[size_t(code)]; }

@@ -25,6 +25,10 @@ struct Finger {
 // Where a key is held from: a key held from both stays held until both let go.
 enum class KeySource { Keyboard, Gamepad, Count };
 
+// What the player used last: nothing yet, keys (keyboard or gamepad), or the pointer (a touch
+// or a mouse press). Moves and lettings-go do not count.
+enum class InputSource { None, Keys, Pointer };
+
 class Input {
  public:
   // --- raw events (platform, replay driver, tests) ---
@@ -63,6 +67,8 @@ class Input {
   bool pointerReleased() const { return pointerReleased_; }
   // Fingers currently down (interface coordinates), in landing order; the mouse is not one.
   const std::vector<Finger>& fingers() const { return fingers_; }
+  // What the player pressed last, up to this frame.
+  InputSource lastSource() const { return source_; }
 
  private:
   struct Region {
@@ -96,6 +102,8 @@ class Input {
   bool pointerWentDown_ = false, pointerWentUp_ = false;
   double pointerX_ = 0, pointerY_ = 0;
   bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+  InputSource source_ = InputSource::None;
+  InputSource sourceSince_ = InputSource::None;  // pressed last since the last frame began
 };
 
 }  // namespace mv

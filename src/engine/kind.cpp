@@ -42,6 +42,7 @@ void KindRegistry::finalize() {
     k.isStatic = s.isStatic;
     k.gui = s.gui;
     k.pointer = s.pointer;
+    k.onView = s.onView;
     k.make = s.make;
     index_[k.name] = k.id;
     kinds_.push_back(std::move(k));

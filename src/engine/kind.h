@@ -37,6 +37,7 @@ struct KindSpec {
   bool isStatic = false;  // never moves: kept in the collision grid
   bool gui = false;       // lives on the interface layer (pointer events in interface coords)
   bool pointer = false;   // receives pointer press / release / leave events
+  bool onView = false;    // drawn in the room where the view is (a backdrop that stands still)
   std::function<std::unique_ptr<Instance>()> make;
 };
 
@@ -51,6 +52,7 @@ struct KindInfo {
   bool isStatic = false;
   bool gui = false;
   bool pointer = false;
+  bool onView = false;
   std::vector<int> self_and_descendants;
   std::function<std::unique_ptr<Instance>()> make;
 };

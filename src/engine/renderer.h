@@ -40,6 +40,16 @@ class Renderer {
   virtual void setOffset(double dx, double dy) = 0;
   // The room is drawn; what follows is the interface layer (offset 0, 0).
   virtual void beginGui() { setOffset(0, 0); }
+  // How far things moved since the last frame, in room units, for a renderer that also shows
+  // moments between two frames (each thing that much further back): the view, told after the
+  // room's setOffset, and what is drawn from here on (an instance, a backdrop layer, repeated
+  // along the axes that `tiled` names by its picture's size). Drawing ignores them.
+  struct Motion {
+    double dx = 0, dy = 0;
+    bool tiledX = false, tiledY = false;
+  };
+  virtual void viewMoved(double /*dx*/, double /*dy*/) {}
+  virtual void drawingMoved(const Motion& /*motion*/) {}
   // A sprite frame drawn with its origin at (x, y), scaled (negative mirrors), rotated
   // counter-clockwise by `rotation` degrees about the origin, tinted and faded.
   virtual void sprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,

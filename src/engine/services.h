@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mv {
 
@@ -18,5 +20,22 @@ class Services {
   virtual void showAchievements() = 0;
   virtual void showLeaderboards() = 0;
 };
+
+// What the achievements and leaderboards stand for, in the player's words, for a service's
+// list screens: the game describes them from its own tables; the platform shows them.
+struct ServiceGoal {
+  int number = 0;    // the achievement's or leaderboard's sequence number
+  std::string text;  // what earns it ("100 zombis") or what it receives ("Conos rescatados")
+};
+struct ServiceGoalGroup {
+  std::string title;  // the figure a row of achievements counts ("Zombis eliminados")
+  std::vector<ServiceGoal> goals;  // from the first reached up
+};
+struct ServicesDescription {
+  std::vector<ServiceGoalGroup> achievements;
+  std::vector<ServiceGoal> leaderboards;
+};
+// The one description of the program, filled in by the game as it starts.
+ServicesDescription& servicesDescription();
 
 }  // namespace mv

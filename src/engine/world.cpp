@@ -182,6 +182,8 @@ void World::enterRoom(const RoomData& room) {
   grid_->fit(room.width, room.height);
   backgroundColor = room.background;
   layers = room.layers;
+  drawnLayers_.clear();
+  drawnView_ = {};
   view = View{};
   view.x = room.viewX;
   view.y = room.viewY;
@@ -536,9 +538,16 @@ void World::drawRoom() {
   Renderer& r = renderer();
   r.beginFrame(backgroundColor);
   r.setOffset(view.x, view.y);
-  for (const auto& l : layers) {
+  tellViewMove(r);
+  drawnLayers_.resize(layers.size(), {0, 0, false});
+  for (size_t n = 0; n < layers.size(); ++n) {
+    const BackgroundLayer& l = layers[n];
+    DrawnAt& was = drawnLayers_[n];
+    Renderer::Motion m{was.known ? l.x - was.x : 0, was.known ? l.y - was.y : 0, l.tileX, l.tileY};
+    was = {l.x, l.y, true};
     const SpriteInfo* s = spriteInfo(l.sprite);
     if (!l.visible || !s || s->width <= 0 || s->height <= 0) continue;
+    r.drawingMoved(m);
     double w = s->width, h = s->height;
     double x0 = l.x, y0 = l.y, x1 = l.x, y1 = l.y;
     if (l.tileX) {
@@ -558,10 +567,24 @@ void World::drawRoom() {
     }
   }
   sortForDrawing();
-  for (Instance* i : drawList_)
-    if (i->alive_ && i->visible) i->onDraw();
+  const KindRegistry& reg = KindRegistry::global();
+  for (Instance* i : drawList_) {
+    if (!i->alive_ || !i->visible) continue;
+    // A kind drawn where the view is stands still on the screen: it moves with the view.
+    r.drawingMoved(reg.info(i->kind_).onView ? viewMove_ : moveOf(*i));
+    i->onDraw();
+  }
   joinPending();
 }
+
+// The view's move since the last drawn frame; none in the first frame of a room.
+void World::tellViewMove(Renderer& r) {
+  viewMove_ = {drawnView_.known ? view.x - drawnView_.x : 0, drawnView_.known ? view.y - drawnView_.y : 0};
+  drawnView_ = {view.x, view.y, true};
+  r.viewMoved(viewMove_.dx, viewMove_.dy);
+}
+
+Renderer::Motion World::moveOf(const Instance& i) { return {i.x - i.xprevious, i.y - i.yprevious}; }
 
 // Larger depth first; equal depths in event order. The interface layer reuses the room's
 // list unless instances joined or depths changed while the room was drawn.
@@ -580,8 +603,13 @@ void World::drawGui() {
                      std::is_sorted(drawList_.begin(), drawList_.end(),
                                     [](Instance* a, Instance* b) { return a->depth > b->depth; });
   if (!stillSorted) sortForDrawing();
-  for (Instance* i : drawList_)
-    if (i->alive_ && i->visible) i->onDrawGui();
+  // The interface layer does not scroll: only its own instances move on it.
+  const KindRegistry& reg = KindRegistry::global();
+  for (Instance* i : drawList_) {
+    if (!i->alive_ || !i->visible) continue;
+    r.drawingMoved(reg.info(i->kind_).gui ? moveOf(*i) : Renderer::Motion{});
+    i->onDrawGui();
+  }
   joinPending();
   r.endFrame();
 }

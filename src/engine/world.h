@@ -181,6 +181,8 @@ class World {
   void followView();
   void drawRoom();
   void drawGui();
+  void tellViewMove(Renderer& r);
+  static Renderer::Motion moveOf(const Instance& i);
   void sortForDrawing();
   void freeRemoved();
   void insertSorted(Instance* inst);
@@ -202,6 +204,15 @@ class World {
   std::unordered_map<uint64_t, Instance*> byId_;
   std::unique_ptr<Grid> grid_;
   std::vector<Instance*> drawList_;  // this frame's drawing order
+  // Where the view and each backdrop layer were drawn last (unknown in a room's first frame),
+  // for the moves the renderer is told of.
+  struct DrawnAt {
+    double x = 0, y = 0;
+    bool known = false;
+  };
+  DrawnAt drawnView_;
+  std::vector<DrawnAt> drawnLayers_;
+  Renderer::Motion viewMove_;
   uint64_t joins_ = 0, drawListJoins_ = 0;
   mutable uint32_t stamp_ = 0;
   bool removedThisFrame_ = false;

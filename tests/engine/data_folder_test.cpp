@@ -1,5 +1,5 @@
-// The data folder: found relative to the program (installed beside PREFIX/bin, or in the build
-// tree), or named by MIRAVELA_DATA; a missing or incomplete one ends the program with one
+// The data folder: found relative to the program (installed in PREFIX/share/games/miravela for
+// programs in PREFIX/games, as Debian lays out its games, or in the build tree), or named by MIRAVELA_DATA; a missing or incomplete one ends the program with one
 // message naming it and exit status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,31 +31,32 @@ mv::GetEnv envOf(const std::map<std::string, std::string>& vars) {
 }
 
 TEST(DataFolder, IsFoundRelativeToTheProgramOrNamedByTheEnvironment) {
+  const std::string kInstalled = "share/games/miravela";
   struct Case {
     const char* what;
-    bool installed, beside;  // PREFIX/share/miravela exists; BUILD/assets exists
+    bool installed, beside;  // PREFIX/share/games/miravela exists; PREFIX/games/assets exists
     std::map<std::string, std::string> env;
     std::string source, built;  // relative to the temporary root
     std::string looked;         // part of the message when the data is not there
   };
   const Case cases[] = {
-      {"installed beside PREFIX/bin", true, false, {}, "share/miravela", "share/miravela", "share/miravela"},
-      {"the build tree", false, true, {}, "bin/assets", "bin/assets", "bin/assets"},
-      {"installed wins over a stray assets folder", true, true, {}, "share/miravela", "share/miravela", ""},
-      {"neither: both named", false, false, {}, "share/miravela", "share/miravela", "(nor "},
+      {"installed for PREFIX/games", true, false, {}, kInstalled, kInstalled, kInstalled},
+      {"the build tree", false, true, {}, "games/assets", "games/assets", "games/assets"},
+      {"installed wins over a stray assets folder", true, true, {}, kInstalled, kInstalled, ""},
+      {"neither: both named", false, false, {}, kInstalled, kInstalled, "(nor "},
       {"the environment wins", true, true, {{"MIRAVELA_DATA", "/elsewhere"}}, "/elsewhere", "/elsewhere", "/elsewhere"},
-      {"an empty variable counts as unset", true, false, {{"MIRAVELA_DATA", ""}}, "share/miravela", "share/miravela", ""},
-      {"stand-in rooms and manifests", true, false, {{"MIRAVELA_ASSETS", "/rooms"}}, "/rooms", "share/miravela", ""},
-      {"stand-in built files", false, true, {{"MIRAVELA_BUILD_ASSETS", "/built"}}, "bin/assets", "/built", ""},
+      {"an empty variable counts as unset", true, false, {{"MIRAVELA_DATA", ""}}, kInstalled, kInstalled, ""},
+      {"stand-in rooms and manifests", true, false, {{"MIRAVELA_ASSETS", "/rooms"}}, "/rooms", kInstalled, ""},
+      {"stand-in built files", false, true, {{"MIRAVELA_BUILD_ASSETS", "/built"}}, "games/assets", "/built", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::path root = mvtest::tempDir();
-    fs::create_directories(root / "bin");
-    if (c.installed) fs::create_directories(root / "share" / "miravela");
-    if (c.beside) fs::create_directories(root / "bin" / "assets");
+    fs::create_directories(root / "games");
+    if (c.installed) fs::create_directories(root / kInstalled);
+    if (c.beside) fs::create_directories(root / "games" / "assets");
     auto under = [&](const std::string& p) { return p[0] == '/' ? p : (root / p).string(); };
-    mv::DataFolders f = mv::findDataFolders((root / "bin").string(), envOf(c.env));
+    mv::DataFolders f = mv::findDataFolders((root / "games").string(), envOf(c.env));
     EXPECT_EQ(f.source, under(c.source));
     EXPECT_EQ(f.built, under(c.built));
     EXPECT_NE(f.looked.find(c.looked), std::string::npos) << f.looked;

@@ -71,6 +71,28 @@ TEST(Keys, AKeyHeldFromTheKeyboardAndAGamepadStaysHeldUntilBothLetGo) {
   EXPECT_FALSE(in.held(mv::key::D));
 }
 
+TEST(Input, WhatWasPressedLastCountsFromTheFrameAfter) {
+  mv::Input in;
+  EXPECT_EQ(in.lastSource(), mv::InputSource::None);
+  in.beginFrame();
+  EXPECT_EQ(in.lastSource(), mv::InputSource::None) << "frames without input change nothing";
+  in.fingerDown(1, 10, 10);
+  in.keyDown(mv::key::D, mv::KeySource::Gamepad);
+  EXPECT_EQ(in.lastSource(), mv::InputSource::None) << "not before the frame";
+  in.beginFrame();
+  EXPECT_EQ(in.lastSource(), mv::InputSource::Keys) << "the later of the two";
+  in.fingerUp(1, 10, 10);
+  in.keyUp(mv::key::D, mv::KeySource::Gamepad);
+  in.mouseMove(20, 20);
+  in.beginFrame();
+  EXPECT_EQ(in.lastSource(), mv::InputSource::Keys) << "lettings-go and moves are not presses";
+  in.mouseDown(20, 20);
+  in.beginFrame();
+  EXPECT_EQ(in.lastSource(), mv::InputSource::Pointer);
+  in.beginFrame();
+  EXPECT_EQ(in.lastSource(), mv::InputSource::Pointer) << "it lasts";
+}
+
 TEST(TouchRegions, HeldWhileTouchedPressedWhenATouchLands) {
   mv::Input in;
   int r = in.addRegion(20, 500, 120, 600, mv::key::A);

@@ -13,7 +13,6 @@
 #include "platform/platform_fixture.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_offscreen.h"
-#include "platform/sdl/sdl_services_screen.h"
 #include "support/fixtures.h"
 #include "support/headless_game.h"
 
@@ -199,28 +198,6 @@ TEST_F(Offscreen, TextAndShapesDrawInTheirColours) {
     for (int y = 385; y < 415; ++y) lit += at(x, y) != kClear;
   EXPECT_GT(lit, 100);
   EXPECT_EQ(at(int(640 - w / 2) - 10, 400), kClear);
-}
-
-TEST_F(Offscreen, TheServicesListScreensOpenOnceAskedAndShowWhatIsUnlocked) {
-  mv::LocalServices services;
-  services.login();
-  services.postAchievement(12, 100);
-  services.postScore(3, 4321);
-  mv::sdl::ServicesScreen screen(services);
-  using Kind = mv::sdl::ServicesScreen::Kind;
-  EXPECT_EQ(screen.requested(), Kind::None);
-  services.showAchievements();
-  EXPECT_EQ(screen.requested(), Kind::Achievements);
-  EXPECT_EQ(screen.requested(), Kind::None);
-  begin();
-  screen.draw(r(), Kind::Achievements);
-  SDL_RenderPresent(r().sdl());
-  // Achievement 12 is the fourth cell of the first row, lit; 13 beside it is not.
-  Uint32 lit = at(70 + 3 * 76 + 4, 190 + 4), dark = at(70 + 4 * 76 + 4, 190 + 4);
-  EXPECT_NE(lit, dark);
-  if (const char* out = std::getenv("MV_SAVE_SERVICES_SCREEN")) Offscreen::screen->savePng(out, nullptr);
-  services.showLeaderboards();
-  EXPECT_EQ(screen.requested(), Kind::Leaderboards);
 }
 
 // The portrait badge stands over busy map scenery: inside its ring the frame picture is an

@@ -1,6 +1,7 @@
 // The built sounds as the player hears them: nothing clips, even with a track and an effect
 // summed by the mixer; no DC; tracks that join without a dip; one loudness per kind, the music
-// under the effects; and no two effects that sound alike.
+// under the effects; tracks with width that still hold up in mono, and sections that rise and
+// fall; and no two effects that sound alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis.h"
+#include "compose.h"
 #include "engine/assets.h"
 
 namespace {
@@ -25,6 +27,17 @@ constexpr int kMixPlays = 48;
 // alone does not tell two bursts of hiss apart: half the time one loud and the other silent
 // does), or their lengths.
 constexpr double kDistinctSpectrum = 4, kDistinctEnvelope = 0.45, kDistinctLength = 1.5;
+// A track's width: the correlation of its channels and its side over its mid (dB), wide enough
+// to fill the room but not so wide that the sides come apart; its mono sum loses at most this.
+constexpr double kLeastCorrelation = 0.70, kMostCorrelation = 0.88;
+constexpr double kNarrowestSide = -12, kWidestSide = -6;
+constexpr double kMostMonoLoss = 3;
+// Its shape: the loudness range (LU) of the median track and of every track, and the breakdown
+// under the main section (dB).
+constexpr double kMedianRange = 4, kLeastRange = 3;
+constexpr double kBreakdownLeast = 4, kBreakdownMost = 6;
+// Two effects' timbres (the mean log-mel spectrum, rms difference in dB), whatever their envelopes.
+constexpr double kDistinctTimbre = 4;
 
 struct Built {
   std::string name;
@@ -49,20 +62,30 @@ const std::vector<Built>& built() {
   return sounds;
 }
 
-double barSecondsOf(const std::string& name) {
-  // The tracks' bars, from their tempo and metre in the manifest.
-  static const std::map<std::string, double> bars = [] {
-    std::map<std::string, double> out;
+// The tracks' recipes in the manifest.
+const nlohmann::json& recipeOf(const std::string& name) {
+  static const std::map<std::string, nlohmann::json> recipes = [] {
+    std::map<std::string, nlohmann::json> out;
     std::ifstream in(mv::assets().sourceDir + "/sounds.json");
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     for (auto it = j["sounds"].begin(); it != j["sounds"].end(); ++it)
-      if (it.value().value("type", std::string()) == "music") {
-        const auto& r = it.value()["recipe"];
-        out[it.key()] = 60.0 / r.value("tempo", 110.0) * r.value("beats", 4);
-      }
+      if (it.value().value("type", std::string()) == "music") out[it.key()] = it.value()["recipe"];
     return out;
   }();
-  return bars.at(name);
+  return recipes.at(name);
+}
+
+// The tracks' bars, from their tempo and metre.
+double barSecondsOf(const std::string& name) {
+  const nlohmann::json& r = recipeOf(name);
+  return 60.0 / r.value("tempo", 110.0) * r.value("beats", 4);
+}
+
+std::vector<std::pair<double, double>> stretchesOf(const std::string& track, char letter) {
+  std::vector<std::pair<double, double>> out;
+  for (const synth::Section& s : synth::formOf(recipeOf(track)))
+    if (s.letter == letter) out.push_back({s.start, s.start + s.seconds});
+  return out;
 }
 
 TEST(BuiltSoundLevels, NoClippingNoDcAndTracksJoinWithoutADip) {
@@ -117,6 +140,75 @@ TEST(BuiltSoundLevels, EveryPairOfEffectsDiffersInSpectrumEnvelopeOrLength) {
                   d.lengthRatio >= kDistinctLength)
           << prints[i].first << " and " << prints[k].first << " sound alike: spectrum " << d.spectrum << " dB, envelope "
           << d.envelope << ", length ratio " << d.lengthRatio;
+    }
+}
+
+TEST(BuiltMusicShape, EveryTrackIsWideYetHoldsUpInMono) {
+  for (const Built& b : built()) {
+    if (!b.music) continue;
+    soundcheck::Image im = soundcheck::stereoImage(b.pcm);
+    EXPECT_GE(im.correlation, kLeastCorrelation) << b.name << ": the sides come apart";
+    EXPECT_LE(im.correlation, kMostCorrelation) << b.name << ": nearly mono";
+    EXPECT_GE(im.sideOverMid, kNarrowestSide) << b.name;
+    EXPECT_LE(im.sideOverMid, kWidestSide) << b.name;
+    EXPECT_GE(im.monoLoss, -kMostMonoLoss) << b.name << ": parts cancel in the mono sum";
+  }
+}
+
+TEST(BuiltMusicShape, TracksRiseAndFallWithTheBreakdownUnderTheMainSection) {
+  std::vector<double> ranges;
+  for (const Built& b : built()) {
+    if (!b.music) continue;
+    double range = soundcheck::loudnessRange(b.pcm);
+    ranges.push_back(range);
+    EXPECT_GE(range, kLeastRange) << b.name << ": flat from start to end";
+    auto breakdown = stretchesOf(b.name, 'X'), main = stretchesOf(b.name, 'A');
+    if (breakdown.empty() || main.empty()) continue;
+    double under = soundcheck::loudnessOver(b.pcm, main) - soundcheck::loudnessOver(b.pcm, breakdown);
+    EXPECT_GE(under, kBreakdownLeast) << b.name << ": the breakdown barely drops";
+    EXPECT_LE(under, kBreakdownMost) << b.name << ": the breakdown falls away";
+  }
+  ASSERT_FALSE(ranges.empty());
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_GE(ranges[ranges.size() / 2], kMedianRange);
+}
+
+// Each part of every track on its own, played through two bars of breakdown into two of the
+// last statement (so that every part sounds, the tune's double among them): none loses more in
+// the mono sum than the track may.
+TEST(BuiltMusicShape, EveryPartOfEveryTrackHoldsUpInMono) {
+  for (const Built& b : built()) {
+    if (!b.music) continue;
+    nlohmann::json recipe = recipeOf(b.name);
+    for (const char* letter : {"X", "A"}) {
+      std::vector<int> chords = recipe["sections"][letter];
+      recipe["sections"][letter] = std::vector<int>(chords.begin(), chords.begin() + 2);
+    }
+    recipe["form"] = "XA";
+    recipe["repeats"] = {{"X", 1}, {"A", 1}};
+    double seconds = 0;
+    for (const synth::Section& s : synth::formOf(recipe)) seconds += s.seconds;
+    synth::Score score;
+    score.keepParts = true;
+    synth::Stereo track;
+    std::string error;
+    ASSERT_TRUE(synth::renderMusic(recipe, seconds, &track, &error, &score)) << b.name << ": " << error;
+    EXPECT_TRUE(score.parts.count("double") && score.parts.count("reverb")) << b.name;
+    for (const auto& [part, stem] : score.parts) {
+      soundcheck::Pcm p{synth::kRate, 2, {stem[0], stem[1]}};
+      EXPECT_GE(soundcheck::stereoImage(p).monoLoss, -kMostMonoLoss) << b.name << ": the " << part << " thins out in mono";
+    }
+  }
+}
+
+TEST(BuiltSoundLevels, EveryEffectDiffersInTimbreFromItsNearestOther) {
+  std::vector<std::pair<std::string, std::vector<double>>> mels;
+  for (const Built& b : built())
+    if (!b.music) mels.push_back({b.name, soundcheck::meanLogMel(b.pcm)});
+  for (size_t i = 0; i < mels.size(); ++i)
+    for (size_t k = i + 1; k < mels.size(); ++k) {
+      double d = soundcheck::melDistance(mels[i].second, mels[k].second);
+      EXPECT_GE(d, kDistinctTimbre) << mels[i].first << " and " << mels[k].first << " share a timbre: " << d << " dB";
     }
 }
 

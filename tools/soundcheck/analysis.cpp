@@ -29,6 +29,13 @@ constexpr double kLowestBand = 50, kHighestBand = 16000;
 constexpr size_t kBandFrame = 1024;
 constexpr int kHarmonicBins = 3;          // bins either side of a harmonic that count as on it
 constexpr double kHarmonicSpread = 0.015;  // and a share of its frequency (vibrato, detuning)
+constexpr double kShortTermSeconds = 3;    // the short-term loudness window
+constexpr double kShortTermHop = 0.1;
+constexpr double kRangeGate = -20;         // the loudness range's relative gate, LU
+constexpr double kRangeLow = 0.10, kRangeHigh = 0.95;
+constexpr size_t kMelFrame = 512, kMelHop = 128;
+constexpr int kMelBands = 40;
+constexpr double kMelLowest = 40, kMelHighest = 16000;
 
 bool readWav(const std::string& path, Pcm* out) {
   std::ifstream in(path, std::ios::binary);
@@ -136,6 +143,29 @@ void fft(std::vector<std::complex<double>>& a) {
     }
   }
 }
+
+double gatedLoudness(const std::vector<double>& powers) {
+  auto gatedMean = [&](double gate) {
+    double sum = 0;
+    int count = 0;
+    for (double w : powers)
+      if (toDb(w) > gate) sum += w, ++count;
+    return count ? toDb(sum / count) : kSilence;
+  };
+  double ungated = gatedMean(kAbsoluteGate);
+  return gatedMean(std::max(kAbsoluteGate, ungated + kRelativeGate));
+}
+
+// The spectrum of `n` samples from `start` under a Hann window (zeros past the end).
+std::vector<std::complex<double>> frameSpectrum(const std::vector<float>& x, size_t start, size_t n) {
+  std::vector<std::complex<double>> a(n);
+  for (size_t k = 0; k < n && start + k < x.size(); ++k)
+    a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
+  fft(a);
+  return a;
+}
+
+double melOf(double hz) { return 2595 * std::log10(1 + hz / 700); }
 
 }  // namespace
 
@@ -303,10 +333,7 @@ Print printOf(const Pcm& p) {
   const double lo = kLowestBand, hi = std::min(kHighestBand, p.rate / 2.0);
   const size_t n = kBandFrame;
   for (size_t start = 0; start < x.size(); start += n) {
-    std::vector<std::complex<double>> a(n);
-    for (size_t k = 0; k < n && start + k < x.size(); ++k)
-      a[k] = x[start + k] * (0.5 - 0.5 * std::cos(2 * kPi * double(k) / (n - 1)));
-    fft(a);
+    std::vector<std::complex<double>> a = frameSpectrum(x, start, n);
     for (size_t k = 1; k < n / 2; ++k) {
       double f = double(k) * p.rate / double(n);
       if (f < lo || f >= hi) continue;
@@ -329,6 +356,125 @@ Difference difference(const Print& a, const Print& b) {
   for (size_t i = 0; i < n; ++i) d.envelope += std::fabs(a.envelope[i] - b.envelope[i]);
   d.envelope /= double(std::max<size_t>(1, n));
   return d;
+}
+
+Image stereoImage(const Pcm& p) {
+  Image im;
+  if (p.channels < 2) return im;
+  const auto &l = p.ch[0], &r = p.ch[1];
+  double ll = 0, rr = 0, lr = 0;
+  for (size_t i = 0; i < l.size(); ++i) ll += double(l[i]) * l[i], rr += double(r[i]) * r[i], lr += double(l[i]) * r[i];
+  im.correlation = ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1;
+  double mid = ll + rr + 2 * lr, side = ll + rr - 2 * lr;  // four times the mid's and the side's energy
+  im.sideOverMid = side > 0 && mid > 0 ? 10 * std::log10(side / mid) : kSilence;
+  Pcm mono{p.rate, 2, {std::vector<float>(l.size()), {}}};
+  for (size_t i = 0; i < l.size(); ++i) mono.ch[0][i] = 0.5f * (l[i] + r[i]);
+  mono.ch[1] = mono.ch[0];
+  im.monoLoss = loudness(mono) - loudness(p);
+  return im;
+}
+
+std::vector<double> weightedPower(const Pcm& p) {
+  size_t n = p.frames();
+  std::vector<double> power(n);
+  for (const auto& c : p.ch) {
+    std::vector<float> twice(c);
+    twice.insert(twice.end(), c.begin(), c.end());
+    std::vector<float> w = kWeighted(twice, p.rate);
+    for (size_t i = 0; i < n; ++i) power[i] += double(w[n + i]) * w[n + i];
+  }
+  return power;
+}
+
+LoopPower::LoopPower(const std::vector<double>& power, int rate) : rate_(rate), prefix_(power.size() + 1) {
+  for (size_t i = 0; i < power.size(); ++i) prefix_[i + 1] = prefix_[i] + power[i];
+}
+
+std::vector<double> LoopPower::windows(size_t window, size_t hop, size_t from, size_t to) const {
+  size_t n = prefix_.size() - 1;
+  std::vector<double> out;
+  if (n == 0 || window == 0 || hop == 0) return out;
+  auto sum = [&](size_t a, size_t len) {  // frames a .. a + len, round the loop
+    double s = 0;
+    a %= n;
+    while (len > 0) {
+      size_t take = std::min(len, n - a);
+      s += prefix_[a + take] - prefix_[a];
+      len -= take, a = 0;
+    }
+    return s;
+  };
+  for (size_t start = from; start + window <= to; start += hop) out.push_back(sum(start, window) / double(window));
+  return out;
+}
+
+double LoopPower::loudnessOver(const std::vector<std::pair<double, double>>& stretches) const {
+  size_t n = prefix_.size() - 1;
+  if (n == 0) return kSilence;
+  size_t block = size_t(kBlockSeconds * rate_);
+  std::vector<double> blocks;
+  for (auto [from, to] : stretches) {
+    size_t a = std::min(n - 1, size_t(std::max(0.0, from) * rate_)), b = std::min(n, size_t(std::max(0.0, to) * rate_));
+    std::vector<double> w = windows(block, block / kBlockOverlap, a, b);
+    blocks.insert(blocks.end(), w.begin(), w.end());
+  }
+  return gatedLoudness(blocks);
+}
+
+double loudnessRange(const Pcm& p) {
+  size_t n = p.frames();
+  size_t window = size_t(kShortTermSeconds * p.rate), hop = size_t(kShortTermHop * p.rate);
+  if (n < window || hop == 0) return 0;
+  std::vector<double> powers = LoopPower(weightedPower(p), p.rate).windows(window, hop, 0, n + window - 1);
+  std::vector<double> kept;
+  double sum = 0;
+  for (double w : powers)
+    if (toDb(w) > kAbsoluteGate) kept.push_back(w), sum += w;
+  if (kept.empty()) return 0;
+  double gate = toDb(sum / double(kept.size())) + kRangeGate;
+  std::vector<double> levels;
+  for (double w : kept)
+    if (toDb(w) > gate) levels.push_back(toDb(w));
+  std::sort(levels.begin(), levels.end());
+  auto at = [&](double q) { return levels[std::min(levels.size() - 1, size_t(std::lround(q * double(levels.size() - 1))))]; };
+  return at(kRangeHigh) - at(kRangeLow);
+}
+
+double loudnessOver(const Pcm& p, const std::vector<std::pair<double, double>>& stretches) {
+  return LoopPower(weightedPower(p), p.rate).loudnessOver(stretches);
+}
+
+std::vector<double> meanLogMel(const Pcm& p) {
+  const auto& x = p.ch[0];
+  const size_t n = kMelFrame;
+  // Triangular bands evenly spaced on the mel scale.
+  std::vector<double> edges(kMelBands + 2);
+  double lo = melOf(kMelLowest), hi = melOf(std::min(kMelHighest, p.rate / 2.0));
+  for (size_t k = 0; k < edges.size(); ++k) edges[k] = lo + (hi - lo) * double(k) / double(edges.size() - 1);
+  std::vector<double> bands(kMelBands, 1e-30);
+  for (size_t start = 0; start < x.size(); start += kMelHop) {
+    std::vector<std::complex<double>> a = frameSpectrum(x, start, n);
+    for (size_t k = 1; k < n / 2; ++k) {
+      double m = melOf(double(k) * p.rate / double(n));
+      for (int b = 0; b < kMelBands; ++b) {
+        double l = edges[size_t(b)], c = edges[size_t(b) + 1], r = edges[size_t(b) + 2];
+        if (m <= l || m >= r) continue;
+        bands[size_t(b)] += std::norm(a[k]) * (m < c ? (m - l) / (c - l) : (r - m) / (r - c));
+      }
+    }
+  }
+  // In dB, the mean over the bands taken out: the balance of the spectrum, not its level.
+  double mean = 0;
+  for (double& v : bands) v = 10 * std::log10(v), mean += v / kMelBands;
+  for (double& v : bands) v -= mean;
+  return bands;
+}
+
+double melDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return n ? std::sqrt(sum / double(n)) : 0;
 }
 
 double nonHarmonic(const std::vector<float>& note, int rate, double hz, double skip) {

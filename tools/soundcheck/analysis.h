@@ -69,6 +69,48 @@ struct Difference {
 };
 Difference difference(const Print& a, const Print& b);
 
+// The width of a stereo sound: the correlation of its two channels (1 mono, 0 unrelated), the
+// energy of the side (L - R) over the mid (L + R) in dB, and how much louder (positive) or
+// quieter the mono sum, played on both sides, is than the stereo sound.
+struct Image {
+  double correlation = 1;
+  double sideOverMid = -120;
+  double monoLoss = 0;
+};
+Image stereoImage(const Pcm& p);
+
+// The loudness range of a track in LU: the spread between the 10th and the 95th percentile of
+// its short-term (3 s) loudness, gated at -70 and 20 dB under their mean, as EBU R128 gives it
+// (the track taken as a loop, a window every 0.1 s).
+double loudnessRange(const Pcm& p);
+// The loudness (as `loudness`) of stretches of a loop, (from, to) in seconds, taken together;
+// the filters run on from before each.
+double loudnessOver(const Pcm& p, const std::vector<std::pair<double, double>>& stretches);
+
+// The K-weighted power of each frame of a loop, the channels summed (the filters run round the
+// loop twice so that its start hears its end).
+std::vector<double> weightedPower(const Pcm& p);
+// That power, summed for windows of it.
+class LoopPower {
+ public:
+  LoopPower(const std::vector<double>& power, int rate);
+  // Mean power of the windows of `window` frames, one every `hop` frames, that lie between
+  // `from` and `to` (`to` may pass the end: a window runs round the loop into its start).
+  std::vector<double> windows(size_t window, size_t hop, size_t from, size_t to) const;
+  // As the free function above.
+  double loudnessOver(const std::vector<std::pair<double, double>>& stretches) const;
+
+ private:
+  int rate_;
+  std::vector<double> prefix_;
+};
+
+// A sound's mel spectrum in dB (40 bands from 40 Hz to 16 kHz, the power of its short frames
+// averaged), its mean over the bands taken out; and the rms difference of two of those in dB:
+// how far apart two sounds are in timbre, whatever their level and envelope.
+std::vector<double> meanLogMel(const Pcm& p);
+double melDistance(const std::vector<double>& a, const std::vector<double>& b);
+
 // Energy of a note outside its harmonics relative to the energy on them, in dB (negative: below),
 // measured after `skip` seconds. The fundamental is looked for near `hz`.
 double nonHarmonic(const std::vector<float>& note, int rate, double hz, double skip);

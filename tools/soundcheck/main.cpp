@@ -40,7 +40,30 @@ struct Built {
   nlohmann::json recipe;
   soundcheck::Pcm pcm;
   double loudness = 0;
+  std::string parts;  // a track's parts: share of the energy, correlation, mono sum against stereo
 };
+
+// Each part of a track on its own: its share of the track's energy, the correlation of its
+// sides and what its mono sum loses.
+std::string partFigures(const synth::Score& score) {
+  std::map<std::string, double> energy;
+  double total = 0;
+  for (const auto& [name, stem] : score.parts) {
+    for (const auto& c : stem)
+      for (float v : c) energy[name] += double(v) * v;
+    total += energy[name];
+  }
+  std::string out;
+  for (const auto& [name, stem] : score.parts) {
+    soundcheck::Pcm p{synth::kRate, 2, {stem[0], stem[1]}};
+    soundcheck::Image im = soundcheck::stereoImage(p);
+    char text[96];
+    std::snprintf(text, sizeof text, " %s %.0f%% %.2f %+.1f", name.c_str(), 100 * energy[name] / std::max(total, 1e-30),
+                  im.correlation, im.monoLoss);
+    out += text;
+  }
+  return out;
+}
 
 std::string pathOf(const std::string& dir, const std::string& id) {
   std::string ogg = dir + "/" + id + ".ogg";
@@ -76,7 +99,7 @@ std::string patterns(const synth::Score& score, double length, int* distinct) {
   std::vector<Window> sig(static_cast<size_t>(std::max(0, windows)));
   for (const auto& n : score.notes) {
     int w = int(std::floor(n.time / window + 1e-9));
-    if (w < 0 || w >= windows || n.part == "drums") continue;  // the tune and its harmony
+    if (w < 0 || w >= windows || n.part == "drums" || n.part == "double") continue;  // the tune and its harmony
     long at = std::lround((n.time - w * window) / score.barSeconds * 48);  // to a 48th of a bar
     sig[size_t(w)].insert({n.part, at, n.pitch});
   }
@@ -119,6 +142,71 @@ void printInstruments() {
   }
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Stretches of a track's form played by one letter.
+std::vector<std::pair<double, double>> stretchesOf(const std::vector<synth::Section>& form, char letter) {
+  std::vector<std::pair<double, double>> out;
+  for (const auto& s : form)
+    if (s.letter == letter) out.push_back({s.start, s.start + s.seconds});
+  return out;
+}
+
+// Width and shape of every track: its stereo image, its loudness range and its sections'
+// loudness, the breakdown against the main section.
+void printShape(const std::vector<Built>& sounds) {
+  std::printf("\nMusic's width and shape: L/R correlation, side/mid dB, mono sum against stereo dB, loudness range LU, "
+              "breakdown under the main section dB, each section's loudness dB;\n  then each part alone: share of the energy, "
+              "correlation, mono sum against stereo dB\n");
+  std::vector<double> ranges;
+  for (const Built& b : sounds) {
+    if (!b.music) continue;
+    soundcheck::Image im = soundcheck::stereoImage(b.pcm);
+    double range = soundcheck::loudnessRange(b.pcm);
+    ranges.push_back(range);
+    std::vector<synth::Section> form = synth::formOf(b.recipe);
+    std::string sections;
+    for (const auto& s : form) {
+      char text[32];
+      std::snprintf(text, sizeof text, " %c%.1f", s.letter, soundcheck::loudnessOver(b.pcm, {{s.start, s.start + s.seconds}}));
+      sections += text;
+    }
+    auto breakdown = stretchesOf(form, 'X'), main = stretchesOf(form, 'A');
+    double under = breakdown.empty() || main.empty() ? 0
+                                                    : soundcheck::loudnessOver(b.pcm, main) - soundcheck::loudnessOver(b.pcm, breakdown);
+    std::printf("  %-26s %.3f %6.1f %+5.1f %5.1f %5.1f %s\n", b.id.c_str(), im.correlation, im.sideOverMid, im.monoLoss,
+                range, under, sections.c_str());
+    std::printf("  %26s%s\n", "", b.parts.c_str());
+  }
+  std::printf("  median loudness range %.1f LU\n", median(ranges));
+}
+
+// Each effect's nearest other effect by the mean log-mel spectrum.
+void printNearest(const std::vector<Built>& sounds) {
+  std::printf("\nNearest other effect by the mean log-mel spectrum, rms difference dB\n");
+  std::vector<std::pair<const Built*, std::vector<double>>> mels;
+  for (const Built& b : sounds)
+    if (!b.music) mels.push_back({&b, soundcheck::meanLogMel(b.pcm)});
+  std::vector<double> nearest;
+  for (const auto& [b, mel] : mels) {
+    const Built* best = nullptr;
+    double distance = 1e9;
+    for (const auto& [other, otherMel] : mels) {
+      if (other == b) continue;
+      double d = soundcheck::melDistance(mel, otherMel);
+      if (d < distance) distance = d, best = other;
+    }
+    if (!best) continue;
+    nearest.push_back(distance);
+    std::printf("  %-26s %-26s %5.1f\n", b->id.c_str(), best->id.c_str(), distance);
+  }
+  std::printf("  median %.1f dB\n", median(nearest));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,9 +237,10 @@ int main(int argc, char** argv) {
   std::printf("Music: rate/ch, length, peak dBFS, loudness dB, DC, join dip dB, join step (typical), "
               "whole seconds starting loud, notes in scale, distinct 4-bar windows and the form (lower case: a varied repeat)\n");
   std::vector<double> musicLoud, effectLoud;
-  for (const Built& b : sounds) {
+  for (Built& b : sounds) {
     if (!b.music) continue;
     synth::Score score;
+    score.keepParts = true;
     synth::Stereo unused;
     std::string error;
     if (!synth::renderMusic(b.recipe, b.length, &unused, &error, &score))
@@ -164,7 +253,10 @@ int main(int argc, char** argv) {
                 soundcheck::dc(b.pcm), j.dip, j.step, j.typicalStep,
                 100 * soundcheck::loudWholeSeconds(b.pcm, kLoudSecond), 100 * inScale(score), distinct, form.c_str());
     musicLoud.push_back(b.loudness);
+    b.parts = partFigures(score);
   }
+
+  printShape(sounds);
   double musicMean = 0;
   for (double l : musicLoud) musicMean += l;
   musicMean /= std::max<size_t>(1, musicLoud.size());
@@ -188,6 +280,7 @@ int main(int argc, char** argv) {
   }
 
   printInstruments();
+  printNearest(sounds);
 
   std::printf("\nClosest pairs of effects: spectrum (dB rms over bands), envelope (mean difference), length ratio\n");
   std::vector<std::pair<const Built*, soundcheck::Print>> prints;

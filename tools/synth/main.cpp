@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "synth: %s: %s\n", argv[2], error.c_str());
       return 2;
     }
-    synth::masterMusic(track);
-    ok = synth::writeOgg(argv[3], track, recipe.value("seed", 1u));
+    ok = synth::writeMusic(argv[3], track, recipe.value("seed", 1u));
   } else {
     synth::Buffer b = synth::renderEffect(recipe, seconds);
     synth::masterEffect(b);

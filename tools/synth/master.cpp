@@ -30,6 +30,8 @@ constexpr double kLimiterLookahead = 0.003;  // seconds
 constexpr double kLimiterRelease = 0.08;     // seconds to recover most of the gain
 constexpr int kLoudnessPasses = 3;           // normalise, limit, measure again
 constexpr float kVorbisQuality = 0.3f;       // about 110 kbit/s for stereo at 44.1 kHz
+constexpr int kEncodeTries = 4;              // a track mastered again under a lower ceiling at most this often
+constexpr double kEncodeOvershoot = 1.05;    // a decoded peak this far over the ceiling stands (the sum stays under 1)
 constexpr int kVorbisChunk = 4096;
 
 // A one-pole DC blocker. Round a loop it runs twice, the first time only to settle.
@@ -121,7 +123,22 @@ bool commit(const std::string& tmp, const std::string& path, bool ok) {
 
 void masterEffect(Buffer& b) { finish({&b}, kEffectLoudness, kEffectCeiling, false); }
 
-void masterMusic(Stereo& s) { finish({&s[0], &s[1]}, kMusicLoudness, kMusicCeiling, true); }
+void masterMusic(Stereo& s, double ceiling) { finish({&s[0], &s[1]}, kMusicLoudness, ceiling, true); }
+
+bool writeMusic(const std::string& path, const Stereo& track, uint32_t serial) {
+  double ceiling = kMusicCeiling;
+  for (int attempt = 0; attempt < kEncodeTries; ++attempt) {
+    Stereo s = track;
+    masterMusic(s, ceiling);
+    if (!writeOgg(path, s, serial)) return false;
+    soundcheck::Pcm decoded;
+    if (!soundcheck::readSound(path, &decoded)) return false;
+    double peak = soundcheck::peak(decoded);
+    if (peak <= kMusicCeiling * kEncodeOvershoot) return true;
+    ceiling *= kMusicCeiling / peak;
+  }
+  return true;  // the last try stands: a little over the ceiling, still far under full scale
+}
 
 bool writeWav(const std::string& path, const Buffer& b) {
   std::string tmp = path + ".tmp";

@@ -1,10 +1,13 @@
 // Music: a track is a form of sections, each a chord progression played one or more times.
 // A section's letter gives its part in the form: A, B and C carry melodies (A and B with
 // their own drum feel, C a bridge), X is the breakdown (no drums but a sparse pulse, the pad
-// and the counter-melody carry it, and it builds back in). A melody comes back varied each
-// time its section does; the pads voice seventh chords with the smallest moves between them;
-// the bass walks root, real fifth and octave with approach notes in the busier sections.
-// The track is a loop: whatever rings past its last bar is wrapped onto its start.
+// and the counter-melody carry it under a closed low pass, and it builds back in: the filter
+// opens and the fill drums come in and quicken). Every section after the last breakdown is the
+// last statement, fuller: the tune doubled an octave away, the counter-melody, more cymbals.
+// Each section has a level of its own (see shape.h). A melody comes back varied each time its
+// section does; the pads voice seventh chords with the smallest moves between them; the bass
+// walks root, real fifth and octave with approach notes in the busier sections. The track is
+// a loop: whatever rings past its last bar is wrapped onto its start.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +15,8 @@
 #include <map>
 
 #include "compose.h"
+#include "mix.h"
+#include "shape.h"
 
 namespace synth {
 
@@ -24,10 +29,25 @@ constexpr double kTail = 3.0;        // seconds rendered past the loop point, wr
 constexpr double kLengthTolerance = 0.002;  // seconds between the manifest's length and the bars
 constexpr float kLeadGain = 0.32f, kCounterGain = 0.2f, kBassGain = 0.42f, kPadGain = 0.1f, kDrumGain = 0.38f;
 constexpr float kBreakdownPadBoost = 1.5f;
-constexpr double kLeadPan = 0.1, kCounterPan = -0.35, kPadSpread = 0.7, kHatPan = 0.3, kTomSpread = 0.25;
-constexpr double kLeadSend = 1.0, kCounterSend = 1.0, kPadSend = 1.0, kDrumSend = 0.3, kBassSend = 0.0;
-constexpr double kReverbWet = 0.22;
-constexpr int kStereoSpread = 23;    // extra delay of the right reverb's lines, in samples at 22.05 kHz
+// Where the parts sit (pan, reverb send, and an echo: delay, gain, pan). The bass stays in the
+// centre and dry; the lead just right of it with a quiet echo on the left, the counter-melody
+// left with its echo on the right; the pad's voices spread wide, each with a detuned double on
+// the other side.
+constexpr Place kLeadPlace{0.15, 0.8, 0.016, 0.6, -1.0};
+constexpr Place kCounterPlace{-0.6, 1.0, 0.011, 0.5, 0.9};
+constexpr Place kBassPlace{0, 0, 0, 0, 0, true};
+constexpr Place kDoublePlace{-0.45, 0.9, 0, 0, 0};
+constexpr float kDoubleGain = 0.13f;
+constexpr int kHighestDouble = 93;   // the tune's double goes an octave down where up would pass A6
+// Sections' levels in dB against the main section's first statement: the alternate a little
+// over, the bridge under, the last statement over; the breakdown this far under the main
+// section's statements taken together (the master's limiter takes up to a dB off the loudest
+// sections of a dense track, so that it ends 4.5 to 5.5 dB under).
+constexpr double kAltLevel = 0.5, kBridgeLevel = -2, kReturnLift = 1.5, kBreakdownUnder = 5.5;
+constexpr double kBreakdownHz = 1200;  // the breakdown's low pass, open by the end of its build
+constexpr int kBuildShare = 4;         // the build is the last quarter of a breakdown (a bar at least)
+constexpr double kPadSpread = 0.9, kPadSend = 1.0;
+constexpr double kPadDetune = 0.08;  // semitones between a pad voice and its double
 constexpr int kMelodyOctaves2 = 3;   // the melody spans one and a half octaves of its scale
 constexpr int kHighestLowNote = 62;  // the melody's lowest note stays at or below D4
 constexpr int kHighestLift = 62;     // melodies starting above this note are not lifted an octave
@@ -64,13 +84,14 @@ struct Role {
   bool lead;
   bool counterAlways;  // else only when the section comes back
   bool busyBass;
+  double level;        // dB, see kAltLevel
 };
 Role roleOf(char letter) {
   switch (letter) {
-    case 'X': return {Feel::Breakdown, false, true, false};
-    case 'B': return {Feel::Alt, true, true, true};
-    case 'C': return {Feel::Alt, true, true, true};
-    default: return {Feel::Main, true, false, false};
+    case 'X': return {Feel::Breakdown, false, true, false, kBreakdownUnder};
+    case 'B': return {Feel::Alt, true, true, true, kAltLevel};
+    case 'C': return {Feel::Alt, true, true, true, kBridgeLevel};
+    default: return {Feel::Main, true, false, false, 0};
   }
 }
 
@@ -412,32 +433,19 @@ double stepTime(const Song& s, int step) {
   return t;
 }
 
-// The dry mix in stereo and the reverb's send.
-struct Mix {
-  Stereo dry;
-  Buffer send;
-  Score* score = nullptr;
-  explicit Mix(size_t n) : dry{Buffer(n), Buffer(n)}, send(n) {}
-  // Equal-power pan from -1 (left) to 1 (right).
-  void add(const Buffer& note, double t, float gain, double pan, double sendLevel) {
-    double a = (std::clamp(pan, -1.0, 1.0) + 1) * kPi / 4;
-    int64_t at = int64_t(std::lround(t * kRate));
-    mixInto(dry[0], note, at, float(gain * std::cos(a) * std::sqrt(2.0)));
-    mixInto(dry[1], note, at, float(gain * std::sin(a) * std::sqrt(2.0)));
-    if (sendLevel > 0) mixInto(send, note, at, float(gain * sendLevel));
-  }
-  void note(const char* part, double t, double len, int pitch) {
-    if (score) score->notes.push_back({part, t, len, pitch});
-  }
-};
-
-void playMelody(const Song& s, const std::vector<Note>& notes, double offset, int transpose, Mix& mix, Rng& rng) {
+// The tune; in the last statement, doubled an octave up (or down, high in the range).
+void playMelody(const Song& s, const std::vector<Note>& notes, double offset, int transpose, bool doubled, Mix& mix,
+                Rng& rng) {
   for (const Note& n : notes) {
     double t = offset + stepTime(s, n.step);
     double len = n.length * s.stepSeconds() * 0.92;
     int pitch = melodyPitch(s, n.degree) + transpose;
-    mix.add(playNote(s.lead, midiToHz(pitch), len, n.velocity, rng), t, kLeadGain, kLeadPan, kLeadSend);
+    mix.add("lead", playNote(s.lead, midiToHz(pitch), len, n.velocity, rng), t, kLeadGain, kLeadPlace);
     mix.note("lead", t, len, pitch);
+    if (!doubled) continue;
+    int octave = pitch + 12 <= kHighestDouble ? pitch + 12 : pitch - 12;
+    mix.add("double", playNote(s.lead, midiToHz(octave), len, n.velocity, rng), t, kDoubleGain, kDoublePlace);
+    mix.note("double", t, len, octave);
   }
 }
 
@@ -463,8 +471,8 @@ void playCounter(const Song& s, const std::vector<int>& chord, int barIndex, dou
     *last = best;
     double t = barStart + stepTime(s, h * steps);
     double len = steps * s.stepSeconds() * 0.95;
-    mix.add(playNote(s.counter, midiToHz(best), len, 0.7f + 0.1f * float(rng.uniform()), rng), t, kCounterGain,
-            kCounterPan, kCounterSend);
+    mix.add("counter", playNote(s.counter, midiToHz(best), len, 0.7f + 0.1f * float(rng.uniform()), rng), t,
+            kCounterGain, kCounterPlace);
     mix.note("counter", t, len, best);
   }
 }
@@ -478,13 +486,18 @@ void playPad(const Song& s, const std::vector<int>& voices, double barStart, flo
       size_t v = size_t(k % int(voices.size()));
       if ((k / int(voices.size())) % 2) v = voices.size() - 1 - v;
       double t = barStart + k * kStepsPerBeat * s.stepSeconds();
-      mix.add(playNote("bell", midiToHz(voices[v] + 12), s.stepSeconds() * 2, 0.6f, rng), t, gain, panOf(v), kPadSend);
+      mix.add("pad", playNote("bell", midiToHz(voices[v] + 12), s.stepSeconds() * 2, 0.6f, rng), t, gain,
+              {panOf(v), kPadSend});
       mix.note("pad", t, s.stepSeconds() * 2, voices[v] + 12);
     }
     return;
   }
+  // Each voice and its detuned double, mirrored, at half the power each.
+  float half = gain * float(std::sqrt(0.5));
   for (size_t k = 0; k < voices.size(); ++k) {
-    mix.add(playNote(s.pad, midiToHz(voices[k]), barSeconds * 0.98, 0.6f, rng), barStart, gain, panOf(k), kPadSend);
+    mix.add("pad", playNote(s.pad, midiToHz(voices[k]), barSeconds * 0.98, 0.6f, rng), barStart, half, {panOf(k), kPadSend});
+    mix.add("pad", playNote(s.pad, midiToHz(voices[k] + kPadDetune), barSeconds * 0.98, 0.6f, rng), barStart, half,
+            {-panOf(k), kPadSend});
     mix.note("pad", barStart, barSeconds, voices[k]);
   }
 }
@@ -513,95 +526,100 @@ void playBass(const Song& s, const Role& role, const std::vector<int>& chord, co
   for (auto [step, len, tone] : bassPattern(s, role)) {
     int pitch = bassPitch(s, chord, next, tone);
     double t = barStart + stepTime(s, step);
-    mix.add(playNote(s.bass, midiToHz(pitch), len * s.stepSeconds() * 0.9, 0.9f, rng), t, kBassGain, 0, kBassSend);
+    mix.add("bass", playNote(s.bass, midiToHz(pitch), len * s.stepSeconds() * 0.9, 0.9f, rng), t, kBassGain, kBassPlace,
+            false);
     mix.note("bass", t, len * s.stepSeconds(), pitch);
   }
 }
 
-double drumPan(Drum d) {
+// The kit spread out in front of the listener: the kick in the centre and dry, the snare by
+// it, the cymbals and shaker either side, the toms apart, the clap's second slap across.
+Place drumPlace(Drum d) {
   switch (d) {
-    case Drum::Hat: case Drum::OpenHat: case Drum::Shaker: return kHatPan;
-    case Drum::Tom: return -kTomSpread;
-    case Drum::LowTom: return kTomSpread;
-    default: return 0;
+    case Drum::Kick: return {0, 0, 0, 0, 0, true};
+    case Drum::Snare: return {0.08, 0.35};
+    case Drum::Clap: return {-0.2, 0.4, 0.012, 0.6, 0.45};
+    case Drum::Hat: return {0.6, 0.2};
+    case Drum::OpenHat: return {-0.6, 0.3};
+    case Drum::Shaker: return {-0.6, 0.3};
+    case Drum::Tom: return {-0.5, 0.3};
+    case Drum::LowTom: return {0.4, 0.3};
+    case Drum::Rim: return {-0.4, 0.3};
   }
+  return {};
 }
 
-void hit(const Song& s, Drum d, float vel, double t, Mix& mix, Rng& rng) {
-  (void)s;
-  mix.add(playDrum(d, vel, rng), t, kDrumGain, drumPan(d), kDrumSend);
+void hit(Drum d, float vel, double t, Mix& mix, Rng& rng) {
+  mix.add(d == Drum::Kick ? "kick" : "drums", playDrum(d, vel, rng), t, kDrumGain, drumPlace(d), d != Drum::Kick);
   mix.note("drums", t, 0, int(d));
 }
 
-// A bar of drums; the last bar of a section ends in a fill, the breakdown's builds back in.
-void playDrums(const Song& s, const Role& role, bool fill, bool build, double barStart, Mix& mix, Rng& rng) {
+bool cymbal(Drum d) { return d == Drum::Hat || d == Drum::OpenHat || d == Drum::Shaker; }
+
+// A section's pattern; in the last statement, with the other feel's cymbal lines it lacks.
+Pattern patternOf(const DrumStyle& st, const Role& role, bool full) {
+  Pattern p = role.drums == Feel::Main ? st.main : role.drums == Feel::Alt ? st.alt : st.sparse;
+  if (!full || role.drums == Feel::Breakdown) return p;
+  const Pattern& other = role.drums == Feel::Main ? st.alt : st.main;
+  for (const auto& line : other)
+    if (cymbal(line.first) && std::none_of(p.begin(), p.end(), [&](const auto& l) { return l.first == line.first; }))
+      p.push_back(line);
+  return p;
+}
+
+// Where a bar stands in a breakdown's build: `left` bars of it to go, this one included, of
+// `bars` (none when `bars` is 0).
+struct Build {
+  int left = 0, bars = 0;
+};
+
+// A bar of drums; the last bar of a section ends in a fill. Over a breakdown's build the fill
+// drums come in and quicken, louder as they go: a hit a beat, then every eighth in the last
+// bar, every sixteenth in its second half.
+void playDrums(const Song& s, const Role& role, bool fill, Build build, bool full, double barStart, Mix& mix, Rng& rng) {
   auto style = drumStyles().find(s.drums);
   if (style == drumStyles().end()) return;
   const DrumStyle& st = style->second;
-  const Pattern& pattern = role.drums == Feel::Main ? st.main : role.drums == Feel::Alt ? st.alt : st.sparse;
+  const Pattern pattern = patternOf(st, role, full);
+  if (pattern.empty()) return;
   int bar = s.stepsPerBar();
-  int fillFrom = build ? bar / 2 : bar - kStepsPerBeat;
   for (int step = 0; step < bar; ++step) {
     double t = barStart + stepTime(s, step);
-    if ((fill || build) && step >= fillFrom && !pattern.empty()) {
-      float rise = float(step - fillFrom) / float(bar - fillFrom);
-      if (build || step % 2 == 0 || step == bar - 1)
-        hit(s, (step / 2) % 2 ? st.fill2 : st.fill1, 0.45f + 0.5f * rise, t, mix, rng);
+    Drum fillDrum = (step / 2) % 2 ? st.fill2 : st.fill1;
+    if (build.bars > 0) {
+      int every = build.left > 1 ? kStepsPerBeat : step < bar / 2 ? 2 : 1;
+      float rise = (float(build.bars - build.left) + float(step) / float(bar)) / float(build.bars);
+      if (step % every == 0) {
+        hit(fillDrum, 0.35f + 0.6f * rise, t, mix, rng);
+        if (every < kStepsPerBeat) continue;
+      }
+    } else if (fill && step >= bar - kStepsPerBeat) {
+      float rise = float(step - (bar - kStepsPerBeat)) / float(kStepsPerBeat);
+      if (step % 2 == 0 || step == bar - 1) hit(fillDrum, 0.45f + 0.5f * rise, t, mix, rng);
       continue;
     }
     for (const auto& [drum, line] : pattern) {
       char c = line[size_t(step) % line.size()];
       if (c == '.') continue;
-      hit(s, drum, c == 'x' ? 1.0f : 0.6f, t, mix, rng);
+      hit(drum, c == 'x' ? 1.0f : 0.6f, t, mix, rng);
     }
   }
 }
 
-// A light room reverb (four combs into two all-passes), one per side with a little spread,
-// run round the loop twice so that its start carries the end's tail.
-Buffer reverb(const Buffer& in, int spread) {
-  const int combs[] = {558, 594, 638, 678};  // at 22.05 kHz, scaled to the rate below
-  const int passes[] = {278, 220};
-  double scale = kRate / 22050.0;
-  size_t n = in.size();
-  Buffer out(n);
-  for (int d : combs) {
-    std::vector<float> line(static_cast<size_t>(std::lround((d + spread) * scale)));
-    size_t k = 0;
-    float lp = 0;
-    for (int pass = 0; pass < 2; ++pass)
-      for (size_t i = 0; i < n; ++i) {
-        float y = line[k];
-        lp = 0.7f * y + 0.3f * lp;
-        line[k] = in[i] + 0.8f * lp;
-        if (pass == 1) out[i] += y * 0.25f;
-        k = (k + 1) % line.size();
-      }
-  }
-  for (int d : passes) {
-    std::vector<float> line(static_cast<size_t>(std::lround((d + spread) * scale)));
-    size_t k = 0;
-    Buffer result(n);
-    for (int pass = 0; pass < 2; ++pass)
-      for (size_t i = 0; i < n; ++i) {
-        float buf = line[k];
-        float y = -out[i] + buf;
-        line[k] = out[i] + buf * 0.5f;
-        if (pass == 1) result[i] = y;
-        k = (k + 1) % line.size();
-      }
-    out = std::move(result);
+}  // namespace
+
+std::vector<Section> formOf(const nlohmann::json& recipe) {
+  Song s = readSong(recipe);
+  std::vector<Section> out;
+  double at = 0;
+  for (char c : s.form) {
+    if (!s.sections.count(c)) continue;
+    double len = s.barsOf(c) * s.barSeconds();
+    out.push_back({c, at, len});
+    at += len;
   }
   return out;
 }
-
-// Adds what lies past the loop point onto the start, and cuts the buffer there.
-void wrapTail(Buffer& b, size_t total) {
-  for (size_t i = total; i < b.size(); ++i) b[(i - total) % total] += b[i];
-  b.resize(total);
-}
-
-}  // namespace
 
 bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std::string* error, Score* score) {
   Song s = readSong(recipe);
@@ -613,15 +631,17 @@ bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std:
     return false;
   }
   size_t total = size_t(std::lround(seconds * kRate));
-  Mix mix(total + size_t(kTail * kRate));
-  mix.score = score;
-  if (score) *score = {s.root, s.mode.melodyScale, barSeconds, {}};
+  Mix mix(total + size_t(kTail * kRate), score);
+  if (score) score->root = s.root, score->scale = s.mode.melodyScale, score->barSeconds = barSeconds, score->notes.clear();
   Rng rng(s.seed);
   std::map<char, std::vector<Note>> themes;
   uint32_t salt = 0;
   for (const auto& [letter, prog] : s.sections)
     themes[letter] = composeMelody(s, prog, s.barsOf(letter), s.seed * 7919u + (++salt) * 104729u);
 
+  // The last statement: every section after the last breakdown.
+  size_t lastBreakdown = s.form.rfind('X');
+  std::vector<SectionLevel> plan;
   std::map<char, int> passes;
   std::vector<int> voices;
   int counterLast = s.root + (kCounterLow + kCounterHigh) / 2;
@@ -634,16 +654,23 @@ bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std:
     int pass = passes[letter]++;
     int sectionBars = s.barsOf(letter);
     double start = bar * barSeconds;
+    bool last = lastBreakdown != std::string::npos && f > lastBreakdown;
+    bool breakdown = role.drums == Feel::Breakdown;
+    int buildBars = breakdown ? std::max(1, sectionBars / kBuildShare) : 0;
+    plan.push_back({start, sectionBars * barSeconds, role.level + (last ? kReturnLift : 0), letter == 'A', breakdown,
+                    buildBars * barSeconds});
+    if (breakdown)
+      mix.addSweep({start, start + (sectionBars - buildBars) * barSeconds, start + sectionBars * barSeconds, kBreakdownHz});
     if (role.lead) {
       uint32_t seed = s.seed * 31337u + uint32_t(letter) * 7u + uint32_t(pass) * 104723u;
       std::vector<Note> melody = varyMelody(s, themes[letter], prog, sectionBars, pass, seed);
       // The last return of a theme climbs an octave for lift, where the range allows.
       bool lastReturn = pass > 0 && s.form.find(letter, f + 1) == std::string::npos;
       int transpose = lastReturn && letter == 'A' && melodyLow(s) + 12 <= kHighestLift + 12 && s.root + 12 <= kHighestLift ? 12 : 0;
-      playMelody(s, melody, start, transpose, mix, rng);
+      playMelody(s, melody, start, transpose, last, mix, rng);
     }
     // Without a pad the counter-melody carries the harmony throughout.
-    bool counter = !s.counter.empty() && (role.counterAlways || pass > 0 || s.pad == "none");
+    bool counter = !s.counter.empty() && (role.counterAlways || pass > 0 || last || s.pad == "none");
     char nextLetter = s.form[(f + 1) % s.form.size()];
     for (int b = 0; b < sectionBars; ++b) {
       double t = (bar + b) * barSeconds;
@@ -654,20 +681,15 @@ bool renderMusic(const nlohmann::json& recipe, double seconds, Stereo* out, std:
       if (s.pad != "none") playPad(s, voices, t, role.drums == Feel::Breakdown ? kPadGain * kBreakdownPadBoost : kPadGain, mix, rng);
       playBass(s, role, chord, chordOf(s, nextDegree), t, mix, rng);
       if (counter) playCounter(s, chord, bar + b, t, &counterLast, mix, rng);
-      bool last = b == sectionBars - 1;
-      playDrums(s, role, last && role.drums != Feel::Breakdown, last && role.drums == Feel::Breakdown, t, mix, rng);
+      int left = sectionBars - b;
+      Build build = left <= buildBars ? Build{left, buildBars} : Build{};
+      playDrums(s, role, left == 1 && !breakdown, build, last, t, mix, rng);
     }
     bar += sectionBars;
   }
 
-  for (auto& c : mix.dry) wrapTail(c, total);
-  wrapTail(mix.send, total);
-  Stereo result;
-  for (int c = 0; c < 2; ++c) {
-    Buffer w = reverb(mix.send, c == 0 ? 0 : kStereoSpread);
-    result[size_t(c)].resize(total);
-    for (size_t i = 0; i < total; ++i) result[size_t(c)][i] = mix.dry[size_t(c)][i] + float(kReverbWet) * w[i];
-  }
+  Stereo result = mix.finish(total);
+  shapeSections(result, plan);
   *out = std::move(result);
   return true;
 }

@@ -129,10 +129,15 @@ Buffer fm(double hz, double seconds, float vel, double ratio, double index, doub
   return b;
 }
 
+// Harmonics summed; each from the one below by the angle-sum rule, one sine and one cosine a sample.
 Buffer additive(double hz, double seconds, float vel, const Envelope& env, const std::vector<double>& partials) {
   return oscillator(hz, seconds, vel, env, [&](double p, double) {
-    double s = 0;
-    for (size_t k = 0; k < partials.size(); ++k) s += partials[k] * std::sin(kTwoPi * p * double(k + 1));
+    double s1 = std::sin(kTwoPi * p), c1 = std::cos(kTwoPi * p), sk = s1, ck = c1, s = 0;
+    for (double amount : partials) {
+      s += amount * sk;
+      double next = sk * c1 + ck * s1;
+      ck = ck * c1 - sk * s1, sk = next;
+    }
     return s;
   });
 }

@@ -91,8 +91,9 @@ class FondoGatos : public Instance {
 
 MV_REGISTER([](KindRegistry& r) {
   for (const PictureBackdrop& b : kPictureBackdrops)
-    r.add<Fondo>({.name = b.kind, .sprite = b.picture, .mask = "none", .depth = kBackdropDepth});
-  r.add<FondoGatos>({.name = "fondo_gatos", .mask = "none", .depth = kBackdropDepth});
+    r.add<Fondo>({.name = b.kind, .sprite = b.picture, .mask = "none", .depth = kBackdropDepth,
+                   .onView = true});
+  r.add<FondoGatos>({.name = "fondo_gatos", .mask = "none", .depth = kBackdropDepth, .onView = true});
 });
 
 }  // namespace

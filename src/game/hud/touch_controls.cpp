@@ -1,7 +1,8 @@
 // The touch controls of play: direction cells, the pad with its knob and zone, the E, jump,
 // shoot and strike buttons with their highlights, and the leave and end-animation buttons.
 // Each control registers its touch regions when made and deletes them when it goes, and
-// removes itself by the HUD state `guioculta`.
+// removes itself by the HUD state `guioculta`. While the player last used the keyboard or a
+// gamepad, the pad and the four buttons are drawn faint; a touch or a click brings them back.
 #include "game/hud/touch_controls.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@ constexpr double kRestAlpha = 0.3;
 constexpr double kHeldAlpha = 1;
 constexpr double kPadDepth = -100;
 constexpr double kKnobDepth = -101;  // over the pad
+constexpr double kFaintShare = 0.25;  // of their alpha, while keys are played
 
 // Removal rules by the HUD state.
 constexpr int kGoneAt1Or2 = 0b110;
@@ -33,6 +35,8 @@ bool removedAt(int rule, double guioculta) {
 }
 
 }  // namespace
+
+double controlShare(const World& w) { return w.input.lastSource() == InputSource::Keys ? kFaintShare : 1; }
 
 // ---------------------------------------------------------------- region controls
 
@@ -126,7 +130,9 @@ class Highlight : public Instance {
     alfa = in.pointerHeld() && b->containsPoint(in.pointerX(), in.pointerY()) ? kHeldAlpha : kRestAlpha;
   }
   void onDraw() override {}
-  void onDrawGui() override { world().renderer().sprite(sprite, frame, x, y, 1, 1, 0, kWhite, alfa); }
+  void onDrawGui() override {
+    world().renderer().sprite(sprite, frame, x, y, 1, 1, 0, kWhite, alfa * controlShare(world()));
+  }
 
  private:
   const char* button_;
@@ -182,7 +188,7 @@ void Pad::onStep() {
 
 void Pad::onDrawGui() {
   static const int pic = spriteId("spr_mapa_gui_pad3");
-  world().renderer().sprite(pic, 0, x, y, 1, 1, 0, kWhite, alfa);
+  world().renderer().sprite(pic, 0, x, y, 1, 1, 0, kWhite, alfa * controlShare(world()));
 }
 
 double directionDegrees(double x0, double y0, double x1, double y1) {
@@ -233,7 +239,9 @@ void Knob::onStep() {
   }
 }
 
-void Knob::onDrawGui() { world().renderer().sprite(sprite, frame, x, y, 1, 1, rotation, kWhite, alfa); }
+void Knob::onDrawGui() {
+  world().renderer().sprite(sprite, frame, x, y, 1, 1, rotation, kWhite, alfa * controlShare(world()));
+}
 
 // ---------------------------------------------------------------- registration
 

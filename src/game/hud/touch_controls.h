@@ -1,10 +1,12 @@
 // The HUD's touch controls: each raises key codes through touch regions of the interface
-// layer and removes itself by the HUD state `guioculta`.
+// layer and removes itself by the HUD state `guioculta`. The pad and the four buttons step
+// aside (drawn faint) while the player last used keys rather than a touch or the mouse.
 #pragma once
 
 #include <vector>
 
 #include "engine/instance.h"
+#include "game/hud/step_aside.h"
 
 namespace mv::game {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/world.h"
+#include "game/hud/step_aside.h"
 #include "game/map_sites/region_control.h"
 
 namespace mv::game {
@@ -49,7 +50,7 @@ class MapPad : public RegionControl {
   void onStep() override {
     if (site() > 0) destroy();
   }
-  void onDrawGui() override { world().renderer().sprite(sprite, 0, x, y, 1, 1, 0, kWhite, alfa); }
+  void onDrawGui() override { world().renderer().sprite(sprite, 0, x, y, 1, 1, 0, kWhite, alfa * controlShare(world())); }
 };
 
 // Knob and zone end in their first step without a pad.
@@ -114,7 +115,9 @@ class PadKnob : public Instance {
   }
 
   void onDraw() override {}
-  void onDrawGui() override { world().renderer().sprite(sprite, frame, x, y, 1, 1, angle, kWhite, alfa); }
+  void onDrawGui() override {
+    world().renderer().sprite(sprite, frame, x, y, 1, 1, angle, kWhite, alfa * controlShare(world()));
+  }
 
  private:
   // Whole degrees counter-clockwise from the start point (straight up is 90); 0 on the point.

@@ -75,6 +75,27 @@ void RecordingRenderer::text(int font, std::string_view utf8, double x, double y
   current_.push_back(c);
 }
 
+void replayFrame(const std::vector<RecordingRenderer::Call>& calls, Color clear, Renderer& r) {
+  using Op = RecordingRenderer::Op;
+  r.beginFrame(clear);
+  for (const auto& c : calls) {
+    switch (c.op) {
+      case Op::Sprite:
+        r.sprite(c.id, c.frame, c.x, c.y, c.xscale, c.yscale, c.rotation, c.color, c.alpha);
+        break;
+      case Op::Text:
+        if (c.rimWidth > 0)
+          r.rimmedText(c.id, c.text, c.x, c.y, c.halign, c.valign, c.color, c.rim, c.rimWidth, c.alpha, c.xscale);
+        else
+          r.text(c.id, c.text, c.x, c.y, c.halign, c.valign, c.color, c.alpha, c.xscale);
+        break;
+      case Op::Rect: r.rect(c.x, c.y, c.x2, c.y2, c.color, c.alpha, c.outline); break;
+      case Op::RoundRect: r.roundRect(c.x, c.y, c.x2, c.y2, c.radius, c.color, c.alpha, c.outline); break;
+    }
+  }
+  r.endFrame();
+}
+
 void RecordingRenderer::rimmedText(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v,
                                    Color color, Color rim, double width, double alpha, double scale) {
   text(font, utf8, x, y, h, v, color, alpha, scale);

@@ -73,6 +73,9 @@ class RecordingRenderer : public Renderer {
   TextMeasure measure_;
 };
 
+// Draws a recorded frame again onto another renderer, call by call, from beginFrame to endFrame.
+void replayFrame(const std::vector<RecordingRenderer::Call>& calls, Color clear, Renderer& into);
+
 // Plays nothing, but keeps a frame clock: a sound of length L seconds plays for 30 x L frames.
 class SilentAudio : public Audio {
  public:

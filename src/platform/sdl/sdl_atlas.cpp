@@ -57,17 +57,6 @@ SDL_Surface* placeholder(const SpriteInfo& info) {
   return s;
 }
 
-SDL_Surface* readPicture(const SpriteInfo& info) {
-  std::string path = picturePath(info.name);
-  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
-  if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888 && raw->format->format != SDL_PIXELFORMAT_ABGR8888) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    raw = argb;
-  }
-  return raw ? raw : placeholder(info);
-}
-
 // The one alpha all pixels share, or -1.
 int uniformAlpha(const SDL_Surface* s) {
   int first = int(static_cast<const Uint32*>(s->pixels)[0] >> 24);
@@ -77,25 +66,6 @@ int uniformAlpha(const SDL_Surface* s) {
       if (int(row[x] >> 24) != first) return -1;
   }
   return first;
-}
-
-// The box holding every pixel that is not wholly clear, in frame coordinates, over all
-// frames (columns only for a single frame: frames keep their common width).
-SDL_Rect visibleBox(const SDL_Surface* s, int frames) {
-  int top = s->h, bottom = 0, left = s->w, right = 0;
-  for (int y = 0; y < s->h; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if (row[x] >> 24) {
-        top = std::min(top, y);
-        bottom = y + 1;
-        left = std::min(left, x);
-        right = std::max(right, x + 1);
-      }
-  }
-  if (bottom <= top) return {0, 0, 1, 1};
-  if (frames > 1) return {0, top, s->w / frames, bottom - top};
-  return {left, top, right - left, bottom - top};
 }
 
 SDL_Surface* cropped(SDL_Surface* s, const SDL_Rect& box, int frames) {
@@ -163,23 +133,6 @@ Plan planPages(const std::vector<SDL_Surface*>& surfaces, int side) {
   }
   if (!plan.pageSizes.empty()) plan.pageSizes.back().y = y + shelf;
   return plan;
-}
-
-// Copies a 32-bit picture into an ARGB8888 page (swapping red and blue from ABGR8888).
-void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at) {
-  bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
-  for (int y = 0; y < s->h; ++y) {
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + (at.y + y) * pitch + at.x * 4);
-    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    if (!swap) {
-      std::memcpy(dst, src, size_t(s->w) * 4);
-      continue;
-    }
-    for (int x = 0; x < s->w; ++x) {
-      Uint32 v = src[x];
-      dst[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-    }
-  }
 }
 
 // The visible columns of each frame's rows in a 32-bit strip.
@@ -254,14 +207,62 @@ SDL_Surface* compactLarge(SDL_Surface* s, Picture& p, bool compact, long clear) 
 
 }  // namespace
 
-std::string picturePath(const std::string& name) {
+std::string picturePath(const std::string& name, int density) {
   std::error_code ec;
   std::string override = assets().sourceDir + "/override/" + name + ".png";
-  if (std::filesystem::exists(override, ec)) return override;
-  std::string built = assets().buildDir + "/sprites/" + name + ".png";
+  if (std::filesystem::exists(override, ec)) return density == 1 ? override : "";
+  std::string built = assets().buildDir + (density == 1 ? "/sprites/" : "/sprites2x/") + name + ".png";
   if (std::filesystem::exists(built, ec)) return built;
   return "";
 }
+
+SDL_Surface* readPicture(const SpriteInfo& info, int density) {
+  std::string path = picturePath(info.name, density);
+  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888 && raw->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    raw = argb;
+  }
+  return raw || density != 1 ? raw : placeholder(info);
+}
+
+// The box holding every pixel that is not wholly clear, in frame coordinates, over all
+// frames (columns only for a single frame: frames keep their common width).
+SDL_Rect visibleBox(const SDL_Surface* s, int frames) {
+  int top = s->h, bottom = 0, left = s->w, right = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] >> 24) {
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  }
+  if (bottom <= top) return {0, 0, 1, 1};
+  if (frames > 1) return {0, top, s->w / frames, bottom - top};
+  return {left, top, right - left, bottom - top};
+}
+
+// Copies a 32-bit picture into an ARGB8888 page (swapping red and blue from ABGR8888).
+void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at) {
+  bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
+  for (int y = 0; y < s->h; ++y) {
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + (at.y + y) * pitch + at.x * 4);
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (!swap) {
+      std::memcpy(dst, src, size_t(s->w) * 4);
+      continue;
+    }
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 v = src[x];
+      dst[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+  }
+}
+
 
 Atlas::~Atlas() {
   for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);

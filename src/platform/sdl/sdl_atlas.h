@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
+
 namespace mv::sdl {
 
 // A picture kept as runs of one colour along each row (backdrops of flat colours are a
@@ -28,6 +30,9 @@ struct Picture {
   SDL_Rect strip{};      // the picture's frames, side by side, within the texture
   int frames = 1;
   int fileW = 0, fileH = 0;    // one frame as the file has it
+  int density = 1;             // file pixels to an interface pixel at scale 1 (2: the 2x file)
+  // Frames laid in rows of `perRow` (0: one row) with `gap` pixels between them.
+  int perRow = 0, gap = 0;
   // The part of each frame that is kept (a large picture's see-through margins are not).
   int trimX = 0, trimY = 0, frameW = 0, frameH = 0;
   bool opaque = false;
@@ -40,6 +45,12 @@ struct Picture {
   // For each frame and row (frame * frameH + row), the columns [first, last) that are not
   // wholly clear; empty when not known.
   std::vector<std::pair<Uint16, Uint16>> visible;
+
+  // Frame f's kept part within the texture.
+  SDL_Rect frameRect(int f) const {
+    int column = perRow > 0 ? f % perRow : f, row = perRow > 0 ? f / perRow : 0;
+    return {strip.x + column * (frameW + gap), strip.y + row * (frameH + gap), frameW, frameH};
+  }
 };
 
 class Atlas {
@@ -72,6 +83,16 @@ class Atlas {
 };
 
 // Where a picture's file is: the override if there is one, else the built file ("" if none).
-std::string picturePath(const std::string& name);
+// At density 2 the built file at twice the size; an override has none (it is drawn from its
+// one file at every size).
+std::string picturePath(const std::string& name, int density = 1);
+// A picture's file decoded as a 32-bit surface (ARGB8888 or ABGR8888). At density 1 a missing
+// file gives a marked placeholder of its manifest size; at density 2, nullptr.
+SDL_Surface* readPicture(const SpriteInfo& info, int density = 1);
+// The box holding every pixel that is not wholly clear, in frame coordinates, over all
+// frames (columns only for a single frame: frames keep their common width).
+SDL_Rect visibleBox(const SDL_Surface* s, int frames);
+// Copies a 32-bit picture into an ARGB8888 buffer at `at` (swapping red and blue from ABGR8888).
+void copyInto(const SDL_Surface* s, void* pixels, int pitch, const SDL_Rect& at);
 
 }  // namespace mv::sdl

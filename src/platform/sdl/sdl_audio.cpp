@@ -19,7 +19,6 @@ constexpr double kFullVolumeReach = 350;
 constexpr double kSilentReach = 1800;  // pixels from the listener where a sound fades out
 constexpr int kMusicFadeInMs = 30;      // a track entered part-way starts without a pop
 constexpr int kMusicFadeOutMs = 40;     // and a stopped one ends without one
-constexpr double kPassWrap = 0.5;       // seconds the stream's position must fall by to count as a new pass
 
 }  // namespace
 
@@ -55,12 +54,11 @@ MixerAudio::MixerAudio() = default;
 MixerAudio::~MixerAudio() {
   if (!opened_) return;
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  stream_.close();
   for (Channel& c : channels_)
     if (c.partial) Mix_FreeChunk(c.partial);
   for (Sound& s : sounds_) {
     if (s.chunk) Mix_FreeChunk(s.chunk);
-    if (s.music) Mix_FreeMusic(s.music);
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -77,6 +75,8 @@ bool MixerAudio::open() {
   }
   opened_ = true;
   Mix_QuerySpec(&frequency_, &format_, &channelsOut_);
+  // The mixer converts to 16-bit output whatever the device takes; the music stream writes it.
+  if (format_ == AUDIO_S16SYS) stream_.open(frequency_, channelsOut_);
   Mix_AllocateChannels(kMixChannels);
   channels_.assign(kMixChannels, {});
   const Bank<SoundInfo>& bank = assets().sounds;
@@ -87,8 +87,10 @@ bool MixerAudio::open() {
     if (path.empty()) continue;
     Sound& s = sounds_[size_t(id)];
     if (info.music) {
-      s.music = Mix_LoadMUS(path.c_str());
-      if (s.music) s.seconds = std::max(0.0, Mix_MusicDuration(s.music));
+      std::unique_ptr<MusicDecoder> d = openMusic(path, 0);
+      if (!d) continue;
+      s.track = path;
+      s.seconds = double(d->frames) / d->rate;
     } else {
       s.chunk = Mix_LoadWAV(path.c_str());
       int bytesPerFrame = (SDL_AUDIO_BITSIZE(format_) / 8) * channelsOut_;
@@ -107,7 +109,7 @@ void MixerAudio::playFrom(int snd, double seconds) {
   if (snd < 0 || snd >= int(sounds_.size())) return;
   Sound& s = sounds_[size_t(snd)];
   if (isMusic(snd)) {
-    if (!s.music) return;
+    if (s.track.empty()) return;
     if (music_ == snd && passEnded_ && seconds < 1) {
       // Started again from its beginning just as it ran out: the stream is already there.
       passEnded_ = false;
@@ -123,37 +125,26 @@ void MixerAudio::playFrom(int snd, double seconds) {
 // a gap (its file's end leads into its start); the end of each pass is reported as the end of
 // the track, and a track that nobody starts again fades out.
 void MixerAudio::startMusic(int snd, double second) {
-  // The mixer waits for a fade-out to finish before it starts a fade-in: cut it short instead.
-  if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
-  Mix_Music* m = sounds_[size_t(snd)].music;
-  if (Mix_FadeInMusicPos(m, -1, kMusicFadeInMs, second) != 0) {
+  if (!stream_.start(sounds_[size_t(snd)].track, second, kMusicFadeInMs, kMusicFadeOutMs)) {
     music_ = -1;
     return;
   }
-  // A file whose position the mixer cannot tell (an override in another format) plays once,
-  // and ends as the stream does.
-  if (Mix_GetMusicPosition(m) < 0) {
-    Mix_HaltMusic();
-    if (Mix_FadeInMusicPos(m, 0, kMusicFadeInMs, second) != 0) {
-      music_ = -1;
-      return;
-    }
-  }
   music_ = snd;
   passEnded_ = false;
-  lastPosition_ = second;
+  passes_ = 0;
 }
 
 void MixerAudio::stopMusic() {
   if (music_ < 0) return;
-  Mix_FadeOutMusic(kMusicFadeOutMs);
+  stream_.stop(kMusicFadeOutMs);
   music_ = -1;
   passEnded_ = false;
 }
 
 void MixerAudio::followMusic() {
+  stream_.collect();
   if (music_ < 0) return;
-  if (!Mix_PlayingMusic()) {
+  if (!stream_.playing()) {
     music_ = -1;
     return;
   }
@@ -162,9 +153,9 @@ void MixerAudio::followMusic() {
     stopMusic();
     return;
   }
-  double position = Mix_GetMusicPosition(sounds_[size_t(music_)].music);
-  if (position >= 0 && position < lastPosition_ - kPassWrap) passEnded_ = true;
-  if (position >= 0) lastPosition_ = position;
+  int passes = stream_.passes();
+  if (passes != passes_) passEnded_ = true;
+  passes_ = passes;
 }
 
 int MixerAudio::startEffect(int snd, double seconds, int emitter) {
@@ -234,7 +225,7 @@ void MixerAudio::stopAll() {
 
 bool MixerAudio::playing(int snd) const {
   if (!opened_) return fallback_.playing(snd);
-  if (isMusic(snd)) return music_ == snd && !passEnded_ && Mix_PlayingMusic();
+  if (isMusic(snd)) return music_ == snd && !passEnded_ && stream_.playing();
   for (size_t ch = 0; ch < channels_.size(); ++ch)
     if (channels_[ch].snd == snd && Mix_Playing(int(ch))) return true;
   return false;

@@ -12,6 +12,7 @@
 
 #include "engine/audio.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/sdl_music.h"
 
 namespace mv::sdl {
 
@@ -33,6 +34,8 @@ class MixerAudio : public Audio {
   // Opens the device and loads every sound. False (and silent from then on) without a device.
   bool open();
   bool silent() const { return !opened_; }
+  // Seconds into the file of the track on the music stream (-1 with none).
+  double musicPosition() const { return stream_.position(); }
 
   void play(int snd) override;
   void playFrom(int snd, double seconds) override;
@@ -50,7 +53,7 @@ class MixerAudio : public Audio {
  private:
   struct Sound {
     Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
+    std::string track;  // a music track's file
     double seconds = 0;  // measured from the file, 0 when unknown
   };
   struct Channel {
@@ -75,9 +78,10 @@ class MixerAudio : public Audio {
   std::vector<Channel> channels_;
   std::map<int, Emitter> emitters_;
   int nextEmitter_ = 1;
+  MusicStream stream_;
   int music_ = -1;  // the track on the music stream
-  bool passEnded_ = false;     // its pass has ended: it counts as not playing
-  double lastPosition_ = 0;    // seconds into the file at the last tick
+  bool passEnded_ = false;  // its pass has ended: it counts as not playing
+  int passes_ = 0;          // the stream's count of passes when that was last looked at
   double listenerX_ = 0, listenerY_ = 0;
   int frequency_ = 0, channelsOut_ = 0;
   Uint16 format_ = 0;

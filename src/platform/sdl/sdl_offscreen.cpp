@@ -38,25 +38,7 @@ bool Offscreen::open(std::string* error) {
 }
 
 void Offscreen::replay(const std::vector<RecordingRenderer::Call>& calls, Color clear) {
-  using Op = RecordingRenderer::Op;
-  SdlRenderer& r = *draw_;
-  r.beginFrame(clear);
-  for (const auto& c : calls) {
-    switch (c.op) {
-      case Op::Sprite:
-        r.sprite(c.id, c.frame, c.x, c.y, c.xscale, c.yscale, c.rotation, c.color, c.alpha);
-        break;
-      case Op::Text:
-        if (c.rimWidth > 0)
-          r.rimmedText(c.id, c.text, c.x, c.y, c.halign, c.valign, c.color, c.rim, c.rimWidth, c.alpha, c.xscale);
-        else
-          r.text(c.id, c.text, c.x, c.y, c.halign, c.valign, c.color, c.alpha, c.xscale);
-        break;
-      case Op::Rect: r.rect(c.x, c.y, c.x2, c.y2, c.color, c.alpha, c.outline); break;
-      case Op::RoundRect: r.roundRect(c.x, c.y, c.x2, c.y2, c.radius, c.color, c.alpha, c.outline); break;
-    }
-  }
-  r.endFrame();
+  replayFrame(calls, clear, *draw_);
   SDL_RenderPresent(sdl_);
 }
 

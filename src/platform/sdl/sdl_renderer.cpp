@@ -19,6 +19,8 @@ constexpr double kCullMargin = 2;
 constexpr int kGroup = 8;  // pixels blended at once
 constexpr int kPrefetchRows = 2;  // canvas rows fetched ahead of the one being blended
 
+}  // namespace
+
 SDL_Color colorOf(Color c, double alpha) {
   return SDL_Color{Uint8(colorR(c)), Uint8(colorG(c)), Uint8(colorB(c)), alphaByte(alpha)};
 }
@@ -28,7 +30,6 @@ bool offScreen(const SDL_FRect& r) {
          r.y + r.h < -kCullMargin;
 }
 
-// The outline of a rounded rectangle, clockwise, corner arcs included.
 std::vector<SDL_FPoint> roundedOutline(double x1, double y1, double x2, double y2, double radius) {
   double r = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
   struct Corner {
@@ -43,8 +44,6 @@ std::vector<SDL_FPoint> roundedOutline(double x1, double y1, double x2, double y
     }
   return pts;
 }
-
-}  // namespace
 
 namespace {
 
@@ -225,34 +224,47 @@ void SdlRenderer::setOffset(double dx, double dy) {
   dy_ = dy;
 }
 
+SpritePlace placeSprite(const Picture& p, const SpriteInfo& info, double sx, double sy, double xscale, double yscale,
+                      double rotation) {
+  // The manifest's frame size rules, whatever the file's own size; a cropped picture keeps
+  // its place within the frame.
+  double w = info.width > 0 ? info.width : p.fileW / p.density, h = info.height > 0 ? info.height : p.fileH / p.density;
+  double kx = w / p.fileW, ky = h / p.fileH;
+  double ax = std::fabs(xscale), ay = std::fabs(yscale);
+  double left = xscale > 0 ? info.originX * ax : (w - info.originX) * ax;
+  double top = yscale > 0 ? info.originY * ay : (h - info.originY) * ay;
+  double keptX = (xscale > 0 ? p.trimX : p.fileW - p.trimX - p.frameW) * kx * ax;
+  double keptY = (yscale > 0 ? p.trimY : p.fileH - p.trimY - p.frameH) * ky * ay;
+  left -= keptX;
+  top -= keptY;
+  SpritePlace out;
+  out.dst = {float(sx - left), float(sy - top), float(p.frameW * kx * ax), float(p.frameH * ky * ay)};
+  out.left = left;
+  out.top = top;
+  if (rotation == 0) {
+    out.onScreen = !offScreen(out.dst);
+  } else {
+    double reach = std::hypot(std::max(left, out.dst.w - left), std::max(top, out.dst.h - top)) + std::hypot(keptX, keptY);
+    out.onScreen = !(sx + reach < 0 || sy + reach < 0 || sx - reach > kGuiWidth || sy - reach > kGuiHeight);
+  }
+  return out;
+}
+
+int frameIndex(const Picture& p, double frame) {
+  int f = int(std::floor(frame)) % p.frames;
+  return f < 0 ? f + p.frames : f;
+}
+
 void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscale, double yscale, double rotation,
                          Color tint, double alpha) {
   const Picture* p = atlas_.picture(spr);
   const SpriteInfo* info = spriteInfo(spr);
   if (!p || !info || alpha <= 0 || xscale == 0 || yscale == 0) return;
-  int f = int(std::floor(frame)) % p->frames;
-  if (f < 0) f += p->frames;
-  SDL_Rect src{p->strip.x + f * p->frameW, p->strip.y, p->frameW, p->frameH};
-  // The manifest's frame size rules, whatever the file's own size; a cropped picture keeps
-  // its place within the frame.
-  double w = info->width > 0 ? info->width : p->fileW, h = info->height > 0 ? info->height : p->fileH;
-  double kx = w / p->fileW, ky = h / p->fileH;
-  double ax = std::fabs(xscale), ay = std::fabs(yscale);
-  double sx = x - dx_, sy = y - dy_;
-  double left = xscale > 0 ? info->originX * ax : (w - info->originX) * ax;
-  double top = yscale > 0 ? info->originY * ay : (h - info->originY) * ay;
-  double keptX = (xscale > 0 ? p->trimX : p->fileW - p->trimX - p->frameW) * kx * ax;
-  double keptY = (yscale > 0 ? p->trimY : p->fileH - p->trimY - p->frameH) * ky * ay;
-  left -= keptX;
-  top -= keptY;
-  SDL_FRect dst{float(sx - left), float(sy - top), float(p->frameW * kx * ax), float(p->frameH * ky * ay)};
+  SDL_Rect src = p->frameRect(frameIndex(*p, frame));
+  SpritePlace place = placeSprite(*p, *info, x - dx_, y - dy_, xscale, yscale, rotation);
+  if (!place.onScreen) return;
+  const SDL_FRect& dst = place.dst;
   alpha *= p->alpha / 255.0;
-  if (rotation == 0) {
-    if (offScreen(dst)) return;
-  } else {
-    double reach = std::hypot(std::max(left, dst.w - left), std::max(top, dst.h - top)) + std::hypot(keptX, keptY);
-    if (sx + reach < 0 || sy + reach < 0 || sx - reach > kGuiWidth || sy - reach > kGuiHeight) return;
-  }
   int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (p->runs && rotation == 0 && target_) return drawRuns(*p->runs, src, dst, flip, tint, alpha);
   SDL_Texture* t = p->runs ? atlas_.textureOf(renderer_, spr) : p->texture;
@@ -264,7 +276,7 @@ void SdlRenderer::sprite(int spr, double frame, double x, double y, double xscal
   if (rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, t, &src, &dst);
   } else {
-    SDL_FPoint centre{float(left), float(top)};
+    SDL_FPoint centre{float(place.left), float(place.top)};
     // The game turns counter-clockwise; SDL turns clockwise on the screen.
     SDL_RenderCopyExF(renderer_, t, &src, &dst, -rotation, &centre, SDL_RendererFlip(flip));
   }
@@ -425,16 +437,9 @@ void SdlRenderer::drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRec
 void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAlign h, VAlign v, Color color,
                        double alpha, double scale) {
   if (alpha <= 0 || scale <= 0) return;
-  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
-  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, rgb);
+  const TextCache::Entry* e = texts_.get(font, utf8, h == HAlign::Center, color);
   if (!e) return;
-  double w = e->w * scale, ht = e->h * scale;
-  double left = x - dx_, top = y - dy_;
-  if (h == HAlign::Center) left -= w / 2;
-  else if (h == HAlign::Right) left -= w;
-  if (v == VAlign::Middle) top -= ht / 2;
-  else if (v == VAlign::Bottom) top -= ht;
-  SDL_FRect dst{float(left), float(top), float(w), float(ht)};
+  SDL_FRect dst = alignedBox(x - dx_, y - dy_, e->w * scale, e->h * scale, h, v);
   if (offScreen(dst)) return;
   if (e->pixels && scale == 1) {
     Picture p;
@@ -449,10 +454,19 @@ void SdlRenderer::text(int font, std::string_view utf8, double x, double y, HAli
   SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-void SdlRenderer::setDrawColor(Color color, double alpha) {
+void setDrawColor(SDL_Renderer* renderer, Color color, double alpha) {
   SDL_Color c = colorOf(color, alpha);
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+SDL_FRect alignedBox(double x, double y, double w, double h, HAlign ha, VAlign va) {
+  double left = x, top = y;
+  if (ha == HAlign::Center) left -= w / 2;
+  else if (ha == HAlign::Right) left -= w;
+  if (va == VAlign::Middle) top -= h / 2;
+  else if (va == VAlign::Bottom) top -= h;
+  return {float(left), float(top), float(w), float(h)};
 }
 
 void SdlRenderer::rect(double x1, double y1, double x2, double y2, Color color, double alpha, bool outline) {
@@ -460,7 +474,7 @@ void SdlRenderer::rect(double x1, double y1, double x2, double y2, Color color, 
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   SDL_FRect r{float(x1 - dx_), float(y1 - dy_), float(x2 - x1), float(y2 - y1)};
-  setDrawColor(color, alpha);
+  setDrawColor(renderer_, color, alpha);
   if (outline) SDL_RenderDrawRectF(renderer_, &r);
   else SDL_RenderFillRectF(renderer_, &r);
 }
@@ -472,7 +486,7 @@ void SdlRenderer::roundRect(double x1, double y1, double x2, double y2, double r
   if (y2 < y1) std::swap(y1, y2);
   std::vector<SDL_FPoint> pts = roundedOutline(x1 - dx_, y1 - dy_, x2 - dx_, y2 - dy_, radius);
   if (outline) {
-    setDrawColor(color, alpha);
+    setDrawColor(renderer_, color, alpha);
     pts.push_back(pts.front());
     SDL_RenderDrawLinesF(renderer_, pts.data(), int(pts.size()));
     return;

@@ -38,7 +38,6 @@ class SdlRenderer : public Renderer {
   TextCache& texts() { return texts_; }
 
  private:
-  void setDrawColor(Color color, double alpha);
   void drawRuns(const Runs& runs, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   bool drawScaled(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
   bool drawDirect(const Picture& p, const SDL_Rect& src, const SDL_FRect& dst, int flip, Color tint, double alpha);
@@ -53,5 +52,27 @@ class SdlRenderer : public Renderer {
 
 // 0..255 from a 0..1 alpha.
 Uint8 alphaByte(double alpha);
+SDL_Color colorOf(Color c, double alpha);
+// The renderer's colour for shapes, blended when see-through.
+void setDrawColor(SDL_Renderer* renderer, Color color, double alpha);
+// A w x h box aligned on (x, y) as a text is.
+SDL_FRect alignedBox(double x, double y, double w, double h, HAlign ha, VAlign va);
+// Whether a rectangle of the 1280 x 720 area lies wholly outside it (with a small margin).
+bool offScreen(const SDL_FRect& r);
+// The outline of a rounded rectangle, clockwise, corner arcs included.
+std::vector<SDL_FPoint> roundedOutline(double x1, double y1, double x2, double y2, double radius);
+
+// Where a sprite call puts a picture's frame on the 1280 x 720 area, (sx, sy) being its
+// origin there: the frame's rectangle as drawn (mirrored or not), the origin within it (the
+// point it turns about), and whether any of it can be on the area.
+struct SpritePlace {
+  SDL_FRect dst{};
+  double left = 0, top = 0;
+  bool onScreen = false;
+};
+SpritePlace placeSprite(const Picture& p, const SpriteInfo& info, double sx, double sy, double xscale, double yscale,
+                      double rotation);
+// The frame of a picture that an animation's frame number shows.
+int frameIndex(const Picture& p, double frame);
 
 }  // namespace mv::sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@ constexpr size_t kCacheSoftLimit = 512;  // strings kept before old ones are dro
 constexpr uint64_t kUnusedFrames = 90;   // a string not drawn this long may be dropped
 constexpr size_t kWidthLimit = 4096;
 
+constexpr double kPointsPerInch = 72;  // SDL_ttf's own dots per inch: a point is a pixel
+
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
                                  "/usr/local/share/fonts/dejavu", "/usr/share/fonts/TTF"};
 
@@ -24,6 +27,25 @@ std::string keyOf(int font, std::string_view s, bool centred, Uint32 rgb) {
   k.append(s);
   return k;
 }
+
+// An ARGB8888 texture of the surface, its pixels kept at hand to be blended straight onto a
+// software surface.
+SDL_Texture* textureWithPixels(SDL_Renderer* renderer, SDL_Surface* surf, const Uint8** pixelsOut, int* pitchOut) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < surf->h; ++y)
+      std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<const Uint8*>(surf->pixels) + y * surf->pitch,
+                  size_t(surf->w) * 4);
+    SDL_UnlockTexture(t);
+    *pixelsOut = static_cast<const Uint8*>(pixels);
+    *pitchOut = pitch;
+  }
+  return t;
+}
+
+unsigned dotsPerInch(double scale) { return unsigned(std::lround(kPointsPerInch * scale)); }
 
 }  // namespace
 
@@ -42,13 +64,29 @@ std::string fontPath(bool bold) {
 }
 
 TextCache::~TextCache() {
-  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  clear();
   for (TTF_Font* f : fonts_)
     if (f) TTF_CloseFont(f);
 }
 
-bool TextCache::load(SDL_Renderer* renderer, std::string* error) {
+void TextCache::clear() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  entries_.clear();
+  widths_.clear();
+}
+
+void TextCache::setScale(double scale) {
+  if (scale == options_.scale) return;
+  clear();
+  options_.scale = scale;
+  const Bank<FontInfo>& bank = assets().fonts;
+  for (int id = 0; id < int(fonts_.size()); ++id)
+    TTF_SetFontSizeDPI(fonts_[size_t(id)], bank.info(id).size, dotsPerInch(scale), dotsPerInch(scale));
+}
+
+bool TextCache::load(SDL_Renderer* renderer, std::string* error, const Options& options) {
   renderer_ = renderer;
+  options_ = options;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     if (error) *error = std::string("TTF_Init: ") + TTF_GetError();
     return false;
@@ -57,7 +95,10 @@ bool TextCache::load(SDL_Renderer* renderer, std::string* error) {
   for (int id = 0; id < bank.count(); ++id) {
     const FontInfo& f = bank.info(id);
     std::string path = fontPath(f.bold);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), f.size);
+    unsigned dpi = dotsPerInch(options.scale);
+    TTF_Font* font = nullptr;
+    if (!path.empty())
+      font = options.scale == 1 ? TTF_OpenFont(path.c_str(), f.size) : TTF_OpenFontDPI(path.c_str(), f.size, dpi, dpi);
     if (!font) {
       if (error) *error = "cannot open the DejaVu Sans font for " + f.name + " (install fonts-dejavu-core)";
       return false;
@@ -67,7 +108,8 @@ bool TextCache::load(SDL_Renderer* renderer, std::string* error) {
   return true;
 }
 
-const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred, Uint32 rgb) {
+const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centred, Color color) {
+  Uint32 rgb = Uint32(colorR(color)) << 16 | Uint32(colorG(color)) << 8 | Uint32(colorB(color));
   TTF_Font* f = font(id);
   if (!f || utf8.empty()) return nullptr;
   bool multiline = utf8.find('\n') != std::string_view::npos;
@@ -91,18 +133,8 @@ const TextCache::Entry* TextCache::get(int id, std::string_view utf8, bool centr
       surf = argb;
     }
     if (surf) {
-      // Kept with its pixels at hand, to be blended straight onto a software surface.
-      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (e.texture && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < surf->h; ++y)
-          std::memcpy(static_cast<Uint8*>(pixels) + y * pitch, static_cast<const Uint8*>(surf->pixels) + y * surf->pitch,
-                      size_t(surf->w) * 4);
-        SDL_UnlockTexture(e.texture);
-        e.pixels = static_cast<const Uint8*>(pixels);
-        e.pitch = pitch;
-      }
+      e.texture = options_.pixelsAtHand ? textureWithPixels(renderer_, surf, &e.pixels, &e.pitch)
+                                        : SDL_CreateTextureFromSurface(renderer_, surf);
       e.w = surf->w;
       e.h = surf->h;
       SDL_FreeSurface(surf);

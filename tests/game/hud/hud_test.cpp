@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,68 @@ TEST_F(HudTest, HighlightBrightensWhileThePointerIsHeldOnItsButton) {
       if (call.gui && call.id == c->sprite && call.x == c->x && call.alpha == 0.3) dim = true;
     EXPECT_TRUE(dim);
   }
+}
+
+// The alpha each control's own picture was drawn with in the last frame (-1: not drawn).
+std::vector<double> drawnAlphas(mvtest::HeadlessGame& g, const std::vector<const char*>& kinds) {
+  std::vector<double> out;
+  for (const char* k : kinds) {
+    const mv::Instance* c = g.w().first(k);
+    double a = -1;
+    for (const auto& call : g.renderer.calls())
+      if (c && call.gui && call.id == c->sprite && call.x == c->x && call.y == c->y) a = call.alpha;
+    out.push_back(a);
+  }
+  return out;
+}
+
+TEST_F(HudTest, ControlsStepAsideWhileKeysArePlayedAndComeBackAtATouchOrAClick) {
+  // The pad, its knob and the pictures of E, jump, shoot and strike step aside; the portrait
+  // and the leave button stay as they are.
+  const std::vector<const char*> faded = {"gui_boton05", "gui_touchpad", "gui_boton_e2", "gui_boton_s2",
+                                          "gui_boton_d2", "gui_boton_a2"};
+  const std::vector<const char*> kept = {"gui_perfil", "gui_salir"};
+  const std::vector<double> usual = drawnAlphas(g, faded), keptAlphas = drawnAlphas(g, kept);
+  for (double a : usual) EXPECT_EQ(a, 0.3) << "a game with no input yet shows them whole";
+  for (double a : keptAlphas) EXPECT_GT(a, 0);
+
+  struct Step {
+    const char* what;
+    std::function<void(mv::Input&)> act;
+    bool faint;
+  };
+  const Step steps[] = {
+      {"a key", [](mv::Input& in) { in.keyDown(mv::key::D); }, true},
+      {"the key let go, the mouse moved", [](mv::Input& in) { in.keyUp(mv::key::D), in.mouseMove(50, 50); }, true},
+      {"a click away from the controls", [](mv::Input& in) { in.mouseDown(640, 100); }, false},
+      {"a gamepad button", [](mv::Input& in) { in.keyDown(mv::key::A, mv::KeySource::Gamepad); }, true},
+      {"a touch", [](mv::Input& in) { in.fingerDown(7, 640, 100); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act(g.w().input);
+    g.run(1);
+    std::vector<double> now = drawnAlphas(g, faded);
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (s.faint) EXPECT_LE(now[i], usual[i] / 4) << faded[i];
+      else EXPECT_EQ(now[i], usual[i]) << faded[i];
+      EXPECT_GT(now[i], 0) << faded[i] << " is still there";
+    }
+    EXPECT_EQ(drawnAlphas(g, kept), keptAlphas);
+  }
+}
+
+TEST_F(HudTest, APressOnAFaintControlStillActsAndBringsThemBack) {
+  g.keyDown(mv::key::D);
+  g.run(2);
+  g.keyUp(mv::key::D);
+  g.run(1);
+  ASSERT_EQ(g.w().input.lastSource(), mv::InputSource::Keys);
+  touchControl("gui_boton_s");
+  g.run(1);
+  EXPECT_TRUE(g.w().input.pressed(mv::key::W));
+  EXPECT_EQ(h->jumps, 1) << "she jumps";
+  EXPECT_EQ(drawnAlphas(g, {"gui_boton_e2"}), std::vector<double>{0.3}) << "whole again";
 }
 
 TEST_F(HudTest, KnobFollowsTheFingerAndTurnsCounterClockwise) {

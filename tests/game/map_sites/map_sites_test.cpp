@@ -183,6 +183,29 @@ TEST_F(MapTest, PadCellsRaiseTheArrowsAndTheKnobFollowsTheFinger) {
     }
 }
 
+TEST_F(MapTest, ThePadStepsAsideWhileTheArrowsArePlayedAndComesBackAtATouch) {
+  enter();
+  g.run(1);
+  auto padAlpha = [&](const char* picture) {
+    double a = -1;
+    for (const auto& c : g.renderer.calls())
+      if (c.gui && c.id == mv::spriteId(picture)) a = c.alpha;
+    return a;
+  };
+  const double usual = padAlpha("spr_mapa_gui_pad"), knob = padAlpha("spr_mapa_gui_touchpad");
+  ASSERT_GT(usual, 0);
+  g.w().input.keyDown(mv::key::Right);
+  g.run(1);
+  g.w().input.keyUp(mv::key::Right);
+  g.run(1);
+  EXPECT_LE(padAlpha("spr_mapa_gui_pad"), usual / 4);
+  EXPECT_LE(padAlpha("spr_mapa_gui_touchpad"), knob / 4);
+  EXPECT_GT(padAlpha("spr_mapa_gui_pad"), 0) << "faint, not gone";
+  g.w().input.fingerDown(1, 640, 100);
+  g.run(1);
+  EXPECT_EQ(padAlpha("spr_mapa_gui_pad"), usual);
+}
+
 TEST_F(MapTest, ArrowsStillMoveThePointerWhileASiteIsSelected) {
   s().set("mapaseleccionado", 1);
   s().set("xmapa", 2000);

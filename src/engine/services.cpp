@@ -1,0 +1,10 @@
+#include "engine/services.h"
+
+namespace mv {
+
+ServicesDescription& servicesDescription() {
+  static ServicesDescription d;
+  return d;
+}
+
+}  // namespace mv
