@@ -108,7 +108,8 @@ class Bot {
   static constexpr double kSameFloor = 8;
   static constexpr int kShotsPerEnemy = 4;
   static constexpr double kAtHand = 110;     // an enemy this near can hurt her
-  static constexpr double kOverlap = 24;     // an enemy this far behind her is still in her strike
+  static constexpr double kOverlap = 12;     // an enemy this far behind her is still in her strike (its box
+                                             // reaches the strike box, 5 px before her, from no further)
   static constexpr double kKnifeDodge = 90;  // she jumps a knife this far off
   static constexpr double kConeFeet = 40;    // a cone's feet below its position
   static constexpr double kReloadWaitRange = 480;
