@@ -157,6 +157,47 @@ TEST(LevelRooms, NoPatrolWalksWhereSheLandsOverAPit) {
   });
 }
 
+// The height of the floor rising beside x above `feet`, 0 for none (or the room's end).
+double riseAt(const std::vector<content::Box>& floors, double x, double feet) {
+  double rise = 0;
+  for (const content::Box& f : floors)
+    if (f.left <= x && x < f.right && f.top < feet && f.top > 0) rise = std::max(rise, feet - f.top);
+  return rise;
+}
+
+// An explorer's blow throws her up and back, ~110 px. Where she walks down among several
+// (below the difficulty at which they run faster), their floor rises a cell at most at either
+// end, so that a blow throws her up onto the floor beside it; against a higher wall she fell
+// back into their reach, hit after hit.
+TEST(LevelRooms, ExplorersSheWalksDownAmongThrowHerOntoAFloor) {
+  constexpr int kFastFrom = 10;  // the difficulty from which they run 7 px a frame
+  constexpr double kThrowClears = 64;
+  for (int level = kFirstFightingLevel; level <= mv::game::kLevelCount; ++level) {
+    const mv::game::SiteRow* row = mv::game::siteRow(level);
+    mv::RoomData r = content::loadRoom(content::levelRoomName(level), nullptr);
+    if (row->difficulty >= kFastFrom || count(r, "explorador01") == 0) continue;
+    SCOPED_TRACE(content::levelRoomName(level));
+    std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + content::levelRoomName(level) + ".json");
+    nlohmann::json route = nlohmann::json::parse(in);
+    std::vector<content::Box> floors = innerFloors(r);
+    double fromTop = route["start"][1];
+    for (const auto& st : route["steps"]) {
+      double top = st["top"], drop = top - fromTop;
+      fromTop = top;
+      if (st["jumps"] != 0 || drop <= 0) continue;
+      Stretch s = stretchUnder(floors, st["to"], top);
+      int explorers = 0;
+      for (const auto& p : r.instances)
+        if (p.kind == "explorador01" && p.x >= s.left && p.x < s.right &&
+            std::abs(content::placedBox(p, content::boxPicture(p.kind)).bottom - top) < 1)
+          ++explorers;
+      if (explorers < 2) continue;
+      EXPECT_LE(riseAt(floors, s.left - 1, top), kThrowClears) << "floor " << s.left << "-" << s.right;
+      EXPECT_LE(riseAt(floors, s.right, top), kThrowClears) << "floor " << s.left << "-" << s.right;
+    }
+  }
+}
+
 // The first patrols of a family that walks off ledges stand between walls, where the first
 // fights find them.
 TEST(LevelRooms, TheFirstZombiesKeepBetweenWalls) {

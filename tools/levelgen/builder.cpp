@@ -36,6 +36,16 @@ constexpr Range kBayFrom = {5, 40};  // percent of the way into the room the bay
 constexpr int kSafePatrolLevels = 2;  // a zone's first levels put their patrols on flat ground
 constexpr int kPadCells = 3;          // the landing across a pit before a patrol's floor
 constexpr int kPadDrop = 2;           // the patrol's floor lies this many cells below the landing
+// Where a blow throws her, the landing is wider and a cell above the patrol's floor, and the
+// floor rises a cell again at its far end, so that a blow from either side throws her up onto
+// a floor rather than against a wall and back into their reach, hit after hit.
+constexpr int kThrowPadCells = 5;
+constexpr int kThrowPadDrop = 1;
+constexpr int kThrowExitCells = 4;
+// From this difficulty the explorers run 7 px a frame and take two strikes: between walls a
+// cell high they struck her down, so there the patrol's floor lies two cells down and ends
+// over a pit as for the others.
+constexpr int kFastThrowers = 10;
 constexpr int kGuardedPitShare = 30;  // percent added to the hard share for the pits before patrols
 constexpr int kMostAlike = 3;  // floors in a row alike in height, thickness and width, with alike pits between
 constexpr int kNotchCells = 2;     // a notch's floor, the reach of whatever walks it
@@ -50,7 +60,7 @@ struct Trials { double notchesFrom; Range notches; double leapsFrom; Range leaps
 constexpr Trials kTrials[9] = {
     {0, {0, 0}, 0.75, {0, 40}},    // 1: a leap now and then at the end
     {0.3, {0, 300}, 0.5, {20, 100}},   // 2
-    {0.1, {100, 900}, 0.5, {20, 70}},  // 3
+    {0.1, {200, 900}, 0.5, {20, 70}},  // 3
     {0.1, {50, 500}, 0.5, {20, 100}},  // 4
     {0.1, {50, 200}, 0.5, {20, 100}},  // 5
     {0, {0, 0}, 0.5, {20, 100}},   // 6
@@ -79,6 +89,7 @@ class Builder {
     patrols_ = site.difficulty > 0 ? patrolCount(site.zone, t_) : 0;
     const mv::game::EnemyMember* enemy = mv::game::enemyMember(style_.enemy);
     walledPatrols_ = enemy && !enemy->anticaida;  // else they walk off into the first pit
+    throwsHer_ = enemy && enemy->extra == mv::game::ContactExtra::KnockBack && site.difficulty < kFastThrowers;
     int own = shapeStretch(shape_, recipe_, position_);  // the stretch the shape is named for
     for (int f = 0; f < kFeatureCount; ++f) {
       if (recipe_.introAt[f] == position_ && f != kFlat && f != kStep) pending_.push_back(Feature(f));  // new here
@@ -300,7 +311,8 @@ class Builder {
       flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
       return;
     }
-    if (rng_.chance(std::min(100, hardShare() + kGuardedPitShare)) && guardedPit(endAt, cells)) return;
+    // Those whose blow throws her always on a den: on open floors she strikes them first.
+    if ((throwsHer_ || rng_.chance(std::min(100, hardShare() + kGuardedPitShare))) && guardedPit(endAt, cells)) return;
     if (step(endAt, cells)) return;
     flat(cells, endAt) || flat((endAt - x_) / kCell, endAt);
   }
@@ -376,15 +388,19 @@ class Builder {
   }
 
   // A pit, a landing beyond it, and the patrol's floor a drop below the landing: the patrol
-  // turns at the landing's wall, out of her reach, and a hit below throws her against it.
+  // turns at the landing's wall, out of her reach, and a hit below throws her against it; a
+  // patrol whose blow throws her gets the den of kThrowPadCells instead, walled a cell high.
   bool guardedPit(int endAt, int cells) {
     int gap = rng_.range(2, gapMax());
-    if (!fits(gap + kPadCells + cells, endAt)) return false;
-    int h = clampHeight(std::max(kPadDrop, h_ + rng_.range(-2, 1)));
+    int padCells = throwsHer_ ? kThrowPadCells : kPadCells, padDrop = throwsHer_ ? kThrowPadDrop : kPadDrop;
+    int exitCells = throwsHer_ ? kThrowExitCells : 0;
+    if (!fits(gap + padCells + cells + exitCells, endAt)) return false;
+    int h = clampHeight(std::max(padDrop, h_ + rng_.range(-2, 1)));
     while (gap > 2 && !jumpable(gap, h_, h)) --gap;  // from low ground the landing is a climb
     if (!jumpable(gap, h_, h)) return false;
-    column(x_ + gap * kCell, kPadCells, h, false);
-    column(x_, cells, h - kPadDrop, false);
+    column(x_ + gap * kCell, padCells, h, false);
+    column(x_, cells, h - padDrop, false);
+    if (exitCells > 0) column(x_, exitCells, h, false);  // and a cell up again: a blow throws her onto it
     return true;
   }
 
@@ -538,6 +554,7 @@ class Builder {
   bool started_ = false;
   bool walled_ = false;  // the floor being laid lies between low walls
   bool walledPatrols_ = false;  // patrols only on floors between walls (those that walk off ledges)
+  bool throwsHer_ = false;      // the enemy's blow throws her: its floors lie between walls a cell high
   int x_ = kCell, h_ = 0;
 };
 

@@ -23,23 +23,30 @@ struct ZoneThreats {
   Range sentries;  // alone on a short floor she steps onto (a pillar's top, a notch)
   Range sentryCells;  // how short, in cells
   bool perches;       // on a pillar's top too, as well as in a notch
+  Range dens;         // enemies at most on a floor she walks down into from a landing
 };
-//         drops    goals  bays group trios  sentries cells  perches
+//         drops    goals  bays group trios  sentries cells  perches dens
 constexpr std::array<ZoneThreats, 9> kThreats = {{
-    {{0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}, false},  // 1: no enemies
-    {{0, 2}, {0, 2}, 0, 2, {0, 0}, {0, 4}, {1, 3}, true},  // 2: the first zombies
-    {{1, 6}, {1, 4}, 0, 2, {0, 0}, {1, 12}, {1, 3}, true},  // 3
-    {{1, 6}, {1, 4}, 3, 2, {0, 0}, {1, 6}, {1, 3}, true},  // 4: cats
-    {{1, 4}, {1, 3}, 1, 2, {0, 0}, {1, 3}, {1, 3}, false},  // 5
+    {{0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}, false, {0, 0}},  // 1: no enemies
+    {{0, 2}, {0, 2}, 0, 2, {0, 0}, {0, 4}, {1, 3}, true, {0, 0}},  // 2: the first zombies
+    {{1, 6}, {1, 4}, 0, 2, {0, 0}, {1, 12}, {1, 3}, true, {0, 0}},  // 3
+    {{1, 6}, {1, 4}, 3, 2, {0, 0}, {1, 6}, {1, 3}, true, {0, 0}},  // 4: cats
+    {{1, 4}, {1, 3}, 1, 2, {0, 0}, {1, 3}, {1, 3}, false, {0, 0}},  // 5
     // The explorers' blow throws her, so they get no guards: by the wall at a drop's foot, in
     // a bay, on a pillar's top or the top of a climb it held her in their reach, hit after hit.
-    // Only on the patrols' own floors.
-    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false},  // 6: explorers
-    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false},  // 7
-    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false},  // 8: ninjas, a few at a time, one to a floor
-    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false},  // 9
+    // Only on the patrols' own floors, and in the first desert three or four on a den, a floor
+    // she must walk down into from a landing: one strike ends an explorer there, so only where
+    // she comes down among them, some always on their way to her, do they reach her. The
+    // deep desert's take two strikes, and more than its pairs and thirds on a den struck the
+    // course bot down there.
+    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false, {3, 4}},  // 6: explorers
+    {{0, 0}, {0, 0}, 0, 2, {0, 2}, {0, 0}, {0, 0}, false, {0, 0}},  // 7
+    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false, {0, 0}},  // 8: ninjas, a few at a time, one to a floor
+    {{0, 0}, {0, 0}, 0, 1, {0, 0}, {0, 0}, {0, 0}, false, {0, 0}},  // 9
 }};
 constexpr int kTrioSpacing = 200;  // the third stands this far from the pair
+constexpr int kDenSpacing = 96;      // a den's enemies start at least this far apart
+constexpr int kDenDrops[] = {kCell, 2 * kCell};  // she walks down into a den from this high
 
 constexpr int kStepAt = 128;       // a landing this near the floor she left is a step, not a jump over a pit
 constexpr int kGuardAhead = 160;   // a drop's guard starts this far on from where she lands
@@ -167,6 +174,34 @@ bool clearOfEnds(const Layout& l, int x, int top) {
   return x >= kStartClear && !(top == l.endTop && x > l.endRight - kSignClear);
 }
 
+bool walksDownInto(const Step& st, int fromTop) {
+  return st.jumps == 0 && std::find(std::begin(kDenDrops), std::end(kDenDrops), st.top - fromTop) != std::end(kDenDrops);
+}
+
+// A den: a patrols' floor she walks down into from a landing, from where she cannot shoot
+// them. Up to `most` start on it, spread over the whole floor: all walk one way at first, so
+// that spread, some are always on their way to where she comes down, and after ten seconds
+// at the edge she comes down among them.
+void denPosts(const Layout& l, const LevelSite& site, int most, std::vector<Post>& all, std::vector<Post>& out) {
+  int fromTop = l.startTop;
+  for (const Step& st : l.route) {
+    int left = fromTop;
+    fromTop = st.top;
+    Stretch s;
+    if (most == 0 || !walksDownInto(st, left) || !stretchAt(l, st.to, st.top, &s) || postsOn(all, s) == 0) continue;
+    auto clear = [&](const std::vector<Post>& posts, int x) {
+      return std::none_of(posts.begin(), posts.end(), [&](const Post& p) { return p.top == s.top && std::abs(p.x - x) < kDenSpacing; });
+    };
+    std::vector<Post> more;
+    int lo = s.left + kEdgeRoom, hi = s.right - kEdgeRoom;
+    for (int k = 0; k < most && hi > lo; ++k) {
+      int x = hi - (hi - lo) * k / std::max(1, most - 1);
+      if (clear(all, x) && clear(more, x) && clearOfEnds(l, x, s.top)) more.push_back({x, s.top});
+    }
+    take(l, most, site, more, most - postsOn(all, s), all, out);
+  }
+}
+
 }  // namespace
 
 bool pensAThrow(const Layout& l, const LevelSite& site, int x, int top) {
@@ -228,6 +263,7 @@ std::vector<Post> guardPosts(int level, const Layout& l, const LevelSite& site, 
     if (x <= s.right - kEdgeRoom && postsOn(trios, s) == 0 && clearOfEnds(l, x, p.top)) trios.push_back({x, p.top});
   }
   take(l, z + 1, site, trios, lerp(th.trios, progress(level, site)), all, out);
+  denPosts(l, site, lerp(th.dens, progress(level, site)), all, out);
   // One in the bay of every moving platform.
   int position = level - site.zoneFirst + 1;
   if (th.baysFrom && position >= th.baysFrom)
