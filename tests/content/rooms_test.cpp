@@ -97,14 +97,12 @@ TEST(LevelRooms, EnemiesGrowThroughEachZone) {
 
 // ---- where the patrols walk ----
 
-// The solid floors of a room, the walls at its two ends left out.
-std::vector<content::Box> innerFloors(const mv::RoomData& r) {
+// The solid floors of a room, the walls at its two ends among them (no pit lies past a room's
+// end; a wall reaches the room's top, so it is no floor at any patrol's height).
+std::vector<content::Box> solidFloors(const mv::RoomData& r) {
   std::vector<content::Box> out;
-  for (const auto& p : r.instances) {
-    if (p.kind != "suelo") continue;
-    content::Box b = content::placedBox(p, "spr_suelo");
-    if (b.top > 0 || b.bottom < r.height) out.push_back(b);
-  }
+  for (const auto& p : r.instances)
+    if (p.kind == "suelo") out.push_back(content::placedBox(p, "spr_suelo"));
   return out;
 }
 
@@ -139,7 +137,7 @@ void forEachPatrol(int firstLevel, int lastLevel, Check check) {
     std::string error;
     mv::RoomData r = content::loadRoom(content::levelRoomName(level), &error);
     ASSERT_EQ(error, "");
-    std::vector<content::Box> floors = innerFloors(r);
+    std::vector<content::Box> floors = solidFloors(r);
     for (const auto& p : r.instances)
       if (content::isEnemyKind(p.kind)) {
         Stretch s = stretchUnder(floors, p.x, content::placedBox(p, content::boxPicture(p.kind)).bottom);
@@ -179,7 +177,7 @@ TEST(LevelRooms, ExplorersSheWalksDownAmongThrowHerOntoAFloor) {
     SCOPED_TRACE(content::levelRoomName(level));
     std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + content::levelRoomName(level) + ".json");
     nlohmann::json route = nlohmann::json::parse(in);
-    std::vector<content::Box> floors = innerFloors(r);
+    std::vector<content::Box> floors = solidFloors(r);
     double fromTop = route["start"][1];
     for (const auto& st : route["steps"]) {
       double top = st["top"], drop = top - fromTop;
@@ -225,7 +223,7 @@ TEST(LevelRooms, EachShapeHoldsTheStretchItIsNamedFor) {
     std::ifstream in(std::string(MV_SOURCE_DIR) + "/assets/rooms/routes/" + name + ".json");
     std::string shape = nlohmann::json::parse(in, nullptr, false).value("shape", "");
     mv::RoomData r = content::loadRoom(name, nullptr);
-    std::vector<content::Box> floors = innerFloors(r);
+    std::vector<content::Box> floors = solidFloors(r);
     int raised = int(std::count_if(floors.begin(), floors.end(), [&](const content::Box& f) { return f.bottom < r.height; }));
     int platforms = 0;
     for (const char* p : kPlatforms) platforms += count(r, p);
@@ -353,6 +351,31 @@ TEST(LevelRooms, EnemiesStandOnFloorsAndPlatformsHaveEnds) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A floor that stands on the room's bottom reaches it: a wall or column that stops short
+// leaves a strip of the backdrop's depth under it, on the screen wherever the view rests on
+// the room's bottom. Floating ledges end a cell or more above it.
+TEST(LevelRooms, FloorsThatStandOnTheBottomReachIt) {
+  const double cell = mv::spriteInfo(mv::spriteId("spr_suelo"))->height;
+  auto check = [&](const std::string& room) {
+    SCOPED_TRACE(room);
+    std::string error;
+    mv::RoomData r = content::loadRoom(room, &error);
+    ASSERT_EQ(error, "");
+    for (const auto& p : r.instances) {
+      if (p.kind != "suelo") continue;
+      double bottom = content::placedBox(p, "spr_suelo").bottom;
+      bool standsOnIt = bottom > r.height - cell;
+      if (standsOnIt) EXPECT_GE(bottom, r.height) << "the floor at " << p.x << " stops " << r.height - bottom << " px short";
+    }
+  };
+  for (int level = 1; level <= mv::game::kLevelCount; ++level) check(content::levelRoomName(level));
+  for (int n = 1; n <= content::kSpecialRooms; ++n) check(content::waveRoomName(n));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ class Builder {
   int gapMax() const { return lerp(style_.gapCells, t_); }
   int climbMax() const { return lerp(style_.climbCells, t_); }
 
-  void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight / kCell), true}); }
+  void wall(int x) { out_.floors.push_back({"suelo", x, 0, 1, double(kRoomHeight) / kCell, true}); }
 
   // A floor's thickness in floor pictures: a ledge's, or a column's down to the room's bottom.
   double rowsAt(int top, bool ledge) const { return ledge ? style_.ledgeRows : double((kRoomHeight - top) / kCell); }
