@@ -55,12 +55,12 @@ class VorbisDecoder : public MusicDecoder {
 class WavDecoder : public MusicDecoder {
  public:
   bool open(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec sound{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV(path.c_str(), &sound, &data, &length)) return false;
     SDL_AudioCVT cvt{};
-    bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
+    bool ok = SDL_BuildAudioCVT(&cvt, sound.format, sound.channels, sound.freq, AUDIO_F32SYS, sound.channels, sound.freq) >= 0;
     if (ok) {
       std::vector<Uint8> work(size_t(length) * size_t(std::max(1, cvt.len_mult)));
       std::memcpy(work.data(), data, length);
@@ -73,8 +73,8 @@ class WavDecoder : public MusicDecoder {
       }
     }
     SDL_FreeWAV(data);
-    rate = spec.freq;
-    channels = spec.channels;
+    rate = sound.freq;
+    channels = sound.channels;
     frames = channels > 0 ? long(samples_.size()) / channels : 0;
     return ok && rate > 0 && frames > 0;
   }
