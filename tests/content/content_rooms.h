@@ -28,6 +28,29 @@ inline mv::RoomData loadRoom(const std::string& name, std::string* error) {
   return r;
 }
 
+// A room made in memory for a test: its size, and the kind the view follows (none: a fixed view).
+inline mv::RoomData fixtureRoom(const std::string& name, double width, double height, const std::string& follow = "") {
+  mv::RoomData r;
+  r.name = name;
+  r.width = width;
+  r.height = height;
+  r.followKind = follow;
+  return r;
+}
+
+// Places an instance in a room made in memory, scaled, and dressed in `sprite` when one is named.
+inline void place(mv::RoomData& r, const std::string& kind, double x, double y, double xscale = 1, double yscale = 1,
+                  const std::string& sprite = "") {
+  mv::PlacedInstance p;
+  p.kind = kind;
+  p.x = x;
+  p.y = y;
+  p.xscale = xscale;
+  p.yscale = yscale;
+  if (!sprite.empty()) p.sprite = mv::spriteId(sprite);
+  r.instances.push_back(p);
+}
+
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
   bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }

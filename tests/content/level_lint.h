@@ -42,20 +42,10 @@ inline const std::vector<Box>& levelHudRects() {
   static const std::vector<Box> rects = [] {
     constexpr int kAfterFadeIn = 60;
     mvtest::HeadlessGame g;
-    mv::RoomData r;
-    r.name = "room_lint_hud";
-    r.width = 2560;
-    r.height = 1440;
-    r.followKind = "miravela";
-    auto add = [&](const char* kind, double x, double y, double xs = 1, double ys = 1) {
-      mv::PlacedInstance p;
-      p.kind = kind;
-      p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
-      r.instances.push_back(p);
-    };
-    add("niveles_controlador", 0, 0);
-    add("suelo", 0, 1312, 40, 2);
-    add("miravela", 1280, 1248);
+    mv::RoomData r = content::fixtureRoom("room_lint_hud", 2560, 1440, "miravela");
+    content::place(r, "niveles_controlador", 0, 0);
+    content::place(r, "suelo", 0, 1312, 40, 2);
+    content::place(r, "miravela", 1280, 1248);
     g.w().defineRoom(r);
     g.state().set("conosporsalvar", 1);
     g.state().set("mapaseleccionado", 1);

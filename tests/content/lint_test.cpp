@@ -62,16 +62,8 @@ TEST(LevelLint, MeasuresTheGamesHud) {
 struct Thing { const char* kind; double x, y, xscale = 1, yscale = 1; };
 
 mv::RoomData fixture(const std::vector<Thing>& things, double height = 1440) {
-  mv::RoomData r;
-  r.name = "room_lint_fixture";
-  r.width = 3840;
-  r.height = height;
-  for (const Thing& t : things) {
-    mv::PlacedInstance p;
-    p.kind = t.kind;
-    p.x = t.x; p.y = t.y; p.xscale = t.xscale; p.yscale = t.yscale;
-    r.instances.push_back(p);
-  }
+  mv::RoomData r = content::fixtureRoom("room_lint_fixture", 3840, height);
+  for (const Thing& t : things) content::place(r, t.kind, t.x, t.y, t.xscale, t.yscale);
   return r;
 }
 

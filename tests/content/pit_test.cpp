@@ -218,20 +218,10 @@ TEST(Pits, AGapOverGroundReadsAsGround) {
   ASSERT_TRUE(view.open(&error)) << error;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.backdrop);
-    mv::RoomData r;
-    r.name = "room_pit_fixture";
-    r.width = 2560;
-    r.height = 1440;
-    auto add = [&](const char* kind, double x, double y, double xs, double ys, const char* sprite = "") {
-      mv::PlacedInstance p;
-      p.kind = kind;
-      p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
-      p.sprite = *sprite ? mv::spriteId(sprite) : -1;
-      r.instances.push_back(p);
-    };
-    add("fondo01", 0, 0, 1, 1, c.backdrop);
-    add("suelo", 0, 1312, 10, 2);     // to x 640
-    add("suelo", 768, 1312, 28, 2);   // a pit of two floor pictures between
+    mv::RoomData r = content::fixtureRoom("room_pit_fixture", 2560, 1440);
+    content::place(r, "fondo01", 0, 0, 1, 1, c.backdrop);
+    content::place(r, "suelo", 0, 1312, 10, 2);     // to x 640
+    content::place(r, "suelo", 768, 1312, 28, 2);   // a pit of two floor pictures between
     view.game().w().defineRoom(r);
     ASSERT_TRUE(view.start(r));
     ASSERT_EQ(view.pits.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/content_rooms.h"
 #include "content/player_bot.h"
 #include "game/level/miravela.h"
 
@@ -16,21 +17,11 @@ constexpr int kSettle = 5;  // frames for her to stand and the view to find her
 
 // One long floor between two walls, the heroine standing on it, the view following her.
 void startFloorRoom(mvtest::HeadlessGame& g) {
-  mv::RoomData r;
-  r.name = "room_player_bot_fixture";
-  r.width = 6400;
-  r.height = 1440;
-  r.followKind = "miravela";
-  auto add = [&](const char* kind, double x, double y, double xs = 1, double ys = 1) {
-    mv::PlacedInstance p;
-    p.kind = kind;
-    p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
-    r.instances.push_back(p);
-  };
-  add("suelo", 0, 0, 1, 22);
-  add("suelo", 6336, 0, 1, 22);
-  add("suelo", 64, kGroundTop, 98, 2);
-  add("miravela", kHerX, kHerY);
+  mv::RoomData r = content::fixtureRoom("room_player_bot_fixture", 6400, 1440, "miravela");
+  content::place(r, "suelo", 0, 0, 1, 22);
+  content::place(r, "suelo", 6336, 0, 1, 22);
+  content::place(r, "suelo", 64, kGroundTop, 98, 2);
+  content::place(r, "miravela", kHerX, kHerY);
   g.state().set("dificultad", 1);
   g.w().startRoom(r);
   g.run(kSettle);

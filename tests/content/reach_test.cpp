@@ -34,25 +34,17 @@ TEST(LevelRooms, EveryGoalIsReachableAtHerWeakest) {
 TEST(LevelRooms, JudgeRefusesWhatSheCannotDo) {
   content::Movement m = content::weakestMovement();
   auto room = [](double gap, bool shelf) {
-    mv::RoomData r;
-    r.width = 3000;
-    r.height = 1440;
-    auto add = [&](std::string kind, double x, double y, double xs = 1, double ys = 1) {
-      mv::PlacedInstance p;
-      p.kind = std::move(kind);
-      p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
-      r.instances.push_back(p);
-    };
-    add("suelo", 64, 1312, 10, 2);
-    add("suelo", 704 + gap, 1312, 10, 2);
-    add("miravela", 200, 1248);
+    mv::RoomData r = content::fixtureRoom("", 3000, 1440);
+    content::place(r, "suelo", 64, 1312, 10, 2);
+    content::place(r, "suelo", 704 + gap, 1312, 10, 2);
+    content::place(r, "miravela", 200, 1248);
     if (shelf) {  // a one-way floor from wall to wall, a cone on it
-      add("suelo", 0, 0, 1, 22);
-      add("suelo", 704, 0, 1, 22);
-      add("suelo_atravesar", 64, 1152, 5, 1);
-      add("niveles_cono", 428, 1112);
+      content::place(r, "suelo", 0, 0, 1, 22);
+      content::place(r, "suelo", 704, 0, 1, 22);
+      content::place(r, "suelo_atravesar", 64, 1152, 5, 1);
+      content::place(r, "niveles_cono", 428, 1112);
     } else {
-      add("niveles_cono", 704 + gap + 200, 1272);
+      content::place(r, "niveles_cono", 704 + gap + 200, 1272);
     }
     return r;
   };
@@ -76,21 +68,11 @@ TEST(LevelRooms, ALeapIsClearedOnlyWithTheSecondJumpHeld) {
   constexpr double kEdge = 2048, kTop = 1088, kGap = 7 * 64;
   auto lands = [&](double takeOffBack, double secondAtFall) {
     mvtest::HeadlessGame g;
-    mv::RoomData r;
-    r.name = "room_leap_fixture";
-    r.width = 6400;
-    r.height = 1440;
-    r.followKind = "miravela";
-    auto add = [&](const char* kind, double x, double y, double xs, double ys) {
-      mv::PlacedInstance p;
-      p.kind = kind;
-      p.x = x; p.y = y; p.xscale = xs; p.yscale = ys;
-      r.instances.push_back(p);
-    };
-    add("suelo", 0, 0, 1, 22);
-    add("suelo", 64, kTop, (kEdge - 64) / 64, (1440 - kTop) / 64);
-    add("suelo", kEdge + kGap, kTop, 20, (1440 - kTop) / 64);
-    add("miravela", kEdge - takeOffBack - 400, kTop - 64, 1, 1);
+    mv::RoomData r = content::fixtureRoom("room_leap_fixture", 6400, 1440, "miravela");
+    content::place(r, "suelo", 0, 0, 1, 22);
+    content::place(r, "suelo", 64, kTop, (kEdge - 64) / 64, (1440 - kTop) / 64);
+    content::place(r, "suelo", kEdge + kGap, kTop, 20, (1440 - kTop) / 64);
+    content::place(r, "miravela", kEdge - takeOffBack - 400, kTop - 64, 1, 1);
     g.state().set("dificultad", 1);
     g.w().startRoom(r);
     g.run(5);
