@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,18 @@ inline Route loadRoute(const std::string& room) {
   for (const auto& s : j["steps"]) r.steps.push_back({s["from"], s["to"], s["top"], s["jumps"]});
   r.endX = j["end"][0];
   return r;
+}
+
+// The leg after the last one that lands on the floor whose top is `feet`, at or behind x
+// (a leg lands no further than `inset` inside its floor): where a player taken over, or
+// thrown, in the middle of a room goes on from; none when no leg lands there.
+inline std::optional<std::size_t> legAfterLandingAt(const Route& r, double feet, double x, double inset) {
+  constexpr double kSameTop = 2;
+  for (std::size_t i = r.steps.size(); i-- > 0;) {
+    const RouteStep& st = r.steps[i];
+    if (std::fabs(st.top - feet) <= kSameTop && st.to <= x + inset) return i + 1;
+  }
+  return std::nullopt;
 }
 
 class Bot {
@@ -189,14 +202,10 @@ class Bot {
   void resume(const mv::game::Miravela& h) {
     if (!onFloor(h)) return;  // once she stands
     resumed_ = true;
-    for (std::size_t i = route_.steps.size(); i-- > 0;) {
-      const RouteStep& st = route_.steps[i];
-      if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kLandingInset) {
-        step_ = i + 1;
-        retry_ = false;
-        return;
-      }
-    }
+    std::optional<std::size_t> next = legAfterLandingAt(route_, feet(h), h.x, kLandingInset);
+    if (!next) return;
+    step_ = *next;
+    retry_ = false;
   }
 
   // Knocked off the floor the last leg landed on, or back behind it (a hit throws her): she

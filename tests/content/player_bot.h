@@ -409,15 +409,11 @@ class PlayerBot {
   bool resume(const mv::game::Miravela& h) {
     if (!onFloor(h)) return false;
     resumed_ = true;
-    for (std::size_t i = route_.steps.size(); i-- > 0;) {
-      const RouteStep& st = route_.steps[i];
-      if (std::fabs(st.top - feet(h)) <= 2 && st.to <= h.x + kLandingInset) {
-        step_ = i + 1;
-        retry_ = false;
-        aimed_ = false;
-        return true;
-      }
-    }
+    std::optional<std::size_t> next = legAfterLandingAt(route_, feet(h), h.x, kLandingInset);
+    if (!next) return true;
+    step_ = *next;
+    retry_ = false;
+    aimed_ = false;
     return true;
   }
   void recoverFromKnockDown(const mv::game::Miravela& h) {
